@@ -1,12 +1,13 @@
 #pragma once
 // Turns a page's line format into a compact template: the literal pieces and the
-// copied field texts are merged into constant runs once per press, so that writing
-// a line is a few copies and number conversions.
+// copied field texts are merged into constant runs once per press, and the last line
+// written is kept, so that the next one is mostly a copy of it with its numbers
+// counted up in place.
 
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,100 +34,83 @@ public:
     // An upper bound of the bytes Render writes, CR LF included. Render may also touch
     // up to kSlack bytes past the line (it copies in whole blocks), so callers give it
     // MaxLineSize() + kSlack bytes of room.
-    static constexpr std::size_t kSlack = 32;
+    static constexpr std::size_t kSlack = 64;
     std::size_t MaxLineSize() const { return maxSize_; }
 
     // Writes one line followed by CR LF at out; returns the number of bytes written.
-    // Consecutive lines mostly differ by a value one higher than before, so each value
-    // keeps its last decimal text and counts it up in place instead of converting again.
+    // From one walk step to the next the values mostly stay or go up by one, so the
+    // last line is counted up in place and copied; any other change, or a value that
+    // gains a digit, writes the line afresh.
     std::size_t Render(char* out, const StepValues& values) const {
-        char* p = out;
-        for (const Segment& seg : segments_) {
-            CopyBlocks(p, constants_.data() + seg.offset, seg.length);
-            p += seg.length;
-            if (seg.hasValue) {
-                const std::int64_t v = ValueOf(seg.value, values);
-                Decimal& d = seg.text;
-                if (!d.valid || v != d.value) {
-                    if (d.valid && v == d.value + 1 && d.value >= 0)
-                        d.Increment();
-                    else
-                        d.Set(v);
-                }
-                std::memcpy(p, d.digits, sizeof d.digits);
-                p += d.length;
-            }
-        }
-        *p++ = '\r';
-        *p++ = '\n';
-        return static_cast<std::size_t>(p - out);
+        // Indexed by WalkValue.
+        const std::int64_t all[] = {values.board, values.slot, values.port, values.step,
+                                    values.counter};
+        if (!CountUp(all))
+            Compose(all);
+        // Most lines fit 64 bytes: one fixed copy, then blocks for the rest.
+        const char* line = line_.data();
+        std::memcpy(out, line, 64);
+        for (std::size_t i = 64; i < length_; i += 16)
+            std::memcpy(out + i, line + i, 16);
+        return length_;
     }
 
     std::string RenderToString(const StepValues& values) const;
 
 private:
-    // Copies n bytes in 16-byte blocks; the source is padded, the target has slack.
-    static void CopyBlocks(char* to, const char* from, std::size_t n) {
-        for (std::size_t i = 0; i < n; i += 16)
-            std::memcpy(to + i, from + i, 16);
-    }
-
-    // A value's decimal text, left-aligned in a fixed buffer so it copies as one block.
-    struct Decimal {
-        char digits[24] = {};
-        std::size_t length = 0;
-        std::int64_t value = 0;
-        bool valid = false;
-
-        void Set(std::int64_t v) {
-            length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr -
-                                              digits);
-            value = v;
-            valid = true;
-        }
-        // value + 1 for a non-negative value.
-        void Increment() {
-            std::size_t i = length;
-            while (i > 0 && digits[i - 1] == '9')
-                digits[--i] = '0';
-            if (i > 0) {
-                ++digits[i - 1];
-            } else { // 9..9 becomes 10..0
-                std::memmove(digits + 1, digits, length);
-                digits[0] = '1';
-                ++length;
-            }
-            ++value;
-        }
-    };
-
-    struct Segment {
-        std::size_t offset;
-        std::size_t length;
-        bool hasValue;
+    // Where a value stands in the last line, and what it was.
+    struct Slot {
+        std::size_t constant; // offset of the constant text before it in constants_
+        std::size_t constantLength;
         WalkValue value;
-        mutable Decimal text;
+        mutable std::size_t begin = 0; // its digits in line_
+        mutable std::size_t end = 0;
+        // No walk value comes near the lowest 64-bit value: the first line composes.
+        mutable std::int64_t current = std::numeric_limits<std::int64_t>::min();
+        // current + 1 when current is not negative (its text then counts up in place).
+        mutable std::int64_t next = std::numeric_limits<std::int64_t>::min();
     };
 
-    static std::int64_t ValueOf(WalkValue which, const StepValues& v) {
-        switch (which) {
-        case WalkValue::Board:
-            return v.board;
-        case WalkValue::Slot:
-            return v.slot;
-        case WalkValue::Port:
-            return v.port;
-        case WalkValue::Step:
-            return v.step;
-        case WalkValue::Counter:
-            return v.counter;
+    // Brings the last line to `all` where every value stayed or went up by one from a
+    // non-negative value without gaining a digit; false otherwise (the line may then be
+    // half changed: Compose writes all of it).
+    bool CountUp(const std::int64_t* all) const {
+        char* line = line_.data();
+        for (const Slot& slot : slots_) {
+            const std::int64_t v = all[static_cast<std::size_t>(slot.value)];
+            if (v == slot.current)
+                continue;
+            if (v != slot.next)
+                return false;
+            char* digit = line + slot.end - 1;
+            while (*digit == '9') {
+                if (digit == line + slot.begin)
+                    return false; // 9..9 becomes 10..0
+                *digit-- = '0';
+            }
+            ++*digit;
+            slot.current = v;
+            slot.next = NextOf(v);
         }
-        return 0;
+        return true;
     }
+
+    // The value whose text counts up in place from v's; none for a negative one.
+    static std::int64_t NextOf(std::int64_t v) {
+        return v >= 0 && v < std::numeric_limits<std::int64_t>::max()
+                   ? v + 1
+                   : std::numeric_limits<std::int64_t>::min();
+    }
+
+    // Writes the line for `all` from the constants and the values' decimal texts.
+    void Compose(const std::int64_t* all) const;
 
     std::string constants_;
-    std::vector<Segment> segments_;
+    std::vector<Slot> slots_;
+    std::size_t tail_ = 0; // offset of the constant text after the last value, CR LF included
     std::size_t maxSize_ = 2;
+    mutable std::string line_; // the last line, padded for block copies
+    mutable std::size_t length_ = 0;
 };
 
 } // namespace zd7240
