@@ -1,0 +1,117 @@
+#include "runningfiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "messages.h"
+#include "processguard.h"
+#include "scriptwriter.h"
+
+namespace zd7240::cli {
+
+namespace {
+
+// Splits a stream into lines. A line longer than the longest a page writes is kept only
+// up to that length (and the reader is told it was longer), so that a file of one 100 MB
+// line costs no more memory than one of short lines.
+class LineSplitter {
+public:
+    template <class Sink> bool Feed(std::string_view bytes, Sink&& sink) {
+        while (!bytes.empty()) {
+            const std::size_t end = bytes.find('\n');
+            const std::string_view piece = bytes.substr(0, end);
+            if (line_.size() <= RunningConfig::kMaxLine)
+                line_.append(piece.substr(0, RunningConfig::kMaxLine + 1 - line_.size()));
+            if (end == std::string_view::npos)
+                return true;
+            if (!sink(++number_, std::string_view(line_)))
+                return false;
+            line_.clear();
+            bytes.remove_prefix(end + 1);
+        }
+        return true;
+    }
+    template <class Sink> bool Finish(Sink&& sink) {
+        if (line_.empty())
+            return true;
+        const bool going = sink(++number_, std::string_view(line_));
+        line_.clear();
+        return going;
+    }
+
+private:
+    std::string line_;
+    std::uint64_t number_ = 0;
+};
+
+} // namespace
+
+std::optional<int> ReadRunningFiles(const std::vector<std::string>& names, RunningConfig& running) {
+    std::uint64_t unknown = 0;
+    std::uint64_t printed = 0;
+    constexpr std::uint64_t kPrinted = 100;
+    std::string why;
+    std::vector<char> buffer(1 << 20);
+    for (std::size_t f = 0; f < names.size(); ++f) {
+        const std::string& name = names[f];
+        const auto unreadable = [&](const std::string& reason) {
+            std::cerr << "zd7240-gen: --against " + EscapeText(name) + ": " + reason + "\n";
+            return kExitNoInput;
+        };
+        const int named = name == "-" ? STDIN_FILENO : NamedDescriptor(name);
+        const int fd = named >= 0 ? fcntl(named, F_DUPFD_CLOEXEC, 3)
+                                  : open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return unreadable(std::strerror(errno));
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            const int error = errno;
+            close(fd);
+            return unreadable(S_ISDIR(st.st_mode) ? "is a folder, not a configuration"
+                                                  : std::strerror(error));
+        }
+        LineSplitter lines;
+        const auto sink = [&](std::uint64_t number, std::string_view text) {
+            if (running.Add(static_cast<std::uint32_t>(f), number, text, &why) ==
+                RunningLineKind::Unknown) {
+                if (++unknown <= kPrinted) {
+                    std::cerr << "zd7240-gen: " + EscapeText(name) + " line " +
+                                     std::to_string(number) + ": " + why + ": " +
+                                     EchoedText(text, 60) + "\n";
+                    ++printed;
+                }
+            }
+            return true;
+        };
+        for (;;) {
+            const ssize_t n = read(fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                const int error = errno;
+                close(fd);
+                return unreadable(std::strerror(error));
+            }
+            if (n == 0)
+                break;
+            lines.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), sink);
+        }
+        lines.Finish(sink);
+        close(fd);
+    }
+    if (unknown > printed)
+        std::cerr << "zd7240-gen: \u2026 and " + std::to_string(unknown - printed) +
+                         " more unknown \"pvc\" lines\n";
+    if (unknown > 0) {
+        std::cerr << "zd7240-gen: " << unknown
+                  << " \"pvc\" line(s) of --against in no known format; nothing written\n";
+        return kExitData;
+    }
+    return std::nullopt;
+}
+
+} // namespace zd7240::cli
