@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -310,6 +311,22 @@ int main(int argc, char* argv[]) {
     const double inPlain = TimeMs(repeat, [&] { startQuit(false); });
     std::printf("| build, show, paint, close (in process) | %.2f | %.2f | %.2f | <= 3 |\n",
                 inSkinned, inPlain, inSkinned / inPlain);
+
+    // A look change against a start of the skinned window: the shown window takes the
+    // next look and repaints, each control re-reading the look once.
+    {
+        TForm1 form;
+        ShowAndPaint(form);
+        std::size_t next = 0;
+        const double change = TimeMs(repeat, [&] {
+            next = (next + 1) % std::size(kLooks);
+            form.SetLook(kLooks[next].style);
+            form.repaint();
+        });
+        std::printf("| look change and repaint, against a start (in process) | %.2f | %.2f | "
+                    "%.2f | <= 1 |\n",
+                    change, inSkinned, change / inSkinned);
+    }
 
     const int processRepeat = std::max(3, repeat / 4);
     const ProcessRun skinned = RunProcess(true, processRepeat);
