@@ -8,10 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "../lib/tempdir.h"
-#include "../lib/workedexamples.h"
 #include "fakes.h"
 #include "frame.h"
+#include "tempdir.h"
+#include "workedexamples.h"
 
 namespace zd7240 {
 namespace {

@@ -13,12 +13,12 @@
 
 #include <memory>
 
-#include "../lib/bitmapface.h"
-#include "../lib/themefile.h"
+#include "bitmapface.h"
 #include "controls/buttonface.h"
 #include "controls/tsuibutton.h"
 #include "theme/tsuifiletheme.h"
 #include "theme/tsuithemefilewriter.h"
+#include "themefile.h"
 
 using zd7240::test::WriteThemeFile;
 

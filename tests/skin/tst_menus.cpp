@@ -13,7 +13,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "../lib/builtinlooks.h"
+#include "builtinlooks.h"
 #include "chrome/framemenubar.h"
 #include "chrome/framemenubarbutton.h"
 #include "chrome/menubarpainter.h"
