@@ -77,9 +77,9 @@ QImage GrabWarning(TForm1& form, int page) {
 // window.
 QImage GrabWithMenuOpen(TForm1& form) {
     FrameMenuBar* bar = form.suiForm1->MenuBar();
-    if (!bar || bar->Buttons().isEmpty())
+    if (!bar || bar->buttons().isEmpty())
         return form.grab().toImage();
-    const auto* item = bar->Buttons().front()->Item();
+    const auto* item = bar->buttons().front()->Item();
     QMenu* menu = item ? item->menu() : nullptr;
     if (!menu)
         return form.grab().toImage();
