@@ -58,11 +58,10 @@ public:
                                  zd7240::ErrorReport& errors, zd7240::ProgressMonitor* progress,
                                  Confirmer* hints = nullptr);
 
-    // The sanity hints of the fields as they stand, one line each: the field named by its
-    // label and group box as the page shows them, then what zd7240-gen says of the value.
-    // Empty when there is none, and when the fields do not pass the check and the
-    // conversion (the press ends before hints matter).
-    std::vector<std::string> HintLines() const;
+    // The sanity hints of a job of this page, one line each: the field named by its label
+    // and group box as the page shows them, then what zd7240-gen says of the value. Empty
+    // when there is none.
+    std::vector<std::string> HintLines(const zd7240::Job& job) const;
 
 private:
     template <class T> T* Find(std::string_view name) const;

@@ -140,6 +140,14 @@ FrameResult RunFrame(const PageTable& page, FrameSeams seams) {
     }
     result.endValue = job->endValue();
     seams.fields.SetText(page.endField, FormatInt32(job->endValue()));
+    // The hints are asked about with the End value in view, of this very job.
+    if (seams.hints) {
+        job->ChooseFormat(seams.fields);
+        if (!seams.hints->ConfirmHints(*job)) {
+            result.outcome = FrameOutcome::Cancelled;
+            return result;
+        }
+    }
     // 3. Save dialog.
     std::optional<std::string> path = seams.chooser.ChooseFile();
     if (!path) {
