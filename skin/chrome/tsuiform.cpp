@@ -32,7 +32,7 @@ bool HostSizeBelongsToWindowSystem(const QWidget* host) {
 
 // The frame that filters the application's keys for Alt+Space: the first one created
 // while there was none.
-TsuiForm* g_appFilterOwner = nullptr;
+TsuiForm* appFilterOwner = nullptr;
 
 // A border wider than this comes only from a damaged theme; it would leave no room
 // for the window's content.
@@ -95,8 +95,8 @@ TsuiForm::TsuiForm(QWidget* owner) : QWidget(owner), TsuiSkinned(this, nullptr) 
         if (wasVisible)
             hostWindow->show();
     }
-    if (!g_appFilterOwner && qApp) {
-        g_appFilterOwner = this;
+    if (!appFilterOwner && qApp) {
+        appFilterOwner = this;
         ownsAppFilter_ = true;
         qApp->installEventFilter(this);
     }
@@ -106,7 +106,7 @@ TsuiForm::~TsuiForm() {
     if (ownsAppFilter_) {
         if (qApp)
             qApp->removeEventFilter(this);
-        g_appFilterOwner = nullptr;
+        appFilterOwner = nullptr;
     }
     // The controller filters the host's events; it must not outlive the frame's parts.
     delete controller_;
