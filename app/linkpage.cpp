@@ -99,7 +99,7 @@ QLabel* LinkPage::Label(std::string_view name) const {
     return Find<QLabel>(name);
 }
 
-std::string LinkPage::Text(std::string_view control) const {
+std::string LinkPage::text(std::string_view control) const {
     const TsuiEdit* edit = Edit(control);
     return edit ? edit->text().toStdString() : std::string();
 }

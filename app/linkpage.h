@@ -23,8 +23,8 @@ public:
     // Finds the page's controls, by their control names, among the sheet's children.
     LinkPage(const zd7240::PageTable& row, TsuiTabSheet* sheet);
 
-    const zd7240::PageTable& Table() const { return table_; }
-    TsuiTabSheet* Sheet() const { return sheet_; }
+    const zd7240::PageTable& table() const { return table_; }
+    TsuiTabSheet* sheet() const { return sheet_; }
 
     TsuiEdit* Edit(std::string_view name) const;
     TsuiComboBox* Combo(std::string_view name) const;
@@ -32,7 +32,7 @@ public:
     QLabel* Label(std::string_view name) const;
 
     // FieldAccess: the frame's view of the controls.
-    std::string Text(std::string_view control) const override;
+    std::string text(std::string_view control) const override;
     void SetText(std::string_view control, const std::string& text) override;
     int ItemIndex(std::string_view selector) const override;
 

@@ -49,8 +49,8 @@ void ShowOffScreen(QWidget& widget) {
 // gets its text back afterwards.
 QImage GrabWarning(TForm1& form, int page) {
     LinkPage& link = *form.Pages().at(static_cast<std::size_t>(page));
-    const std::string field(link.Table().fields.front().name);
-    const std::string kept = link.Text(field);
+    const std::string field(link.table().fields.front().name);
+    const std::string kept = link.text(field);
     link.SetText(field, std::string());
     MessageCapture message;
     NoFile none;

@@ -28,7 +28,7 @@ inline constexpr std::string_view kSuccessText = "The file is ready for you! Ple
 class FieldAccess {
 public:
     virtual ~FieldAccess() = default;
-    virtual std::string Text(std::string_view control) const = 0;
+    virtual std::string text(std::string_view control) const = 0;
     virtual void SetText(std::string_view control, const std::string& text) = 0;
     // Item index of a card-type box: 0 or 1, -1 when no entry is selected.
     virtual int ItemIndex(std::string_view selector) const = 0;
