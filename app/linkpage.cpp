@@ -53,30 +53,25 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-// Puts the page's sanity hints to the operator between the End value and the save dialog:
-// the frame asks its chooser for a file right after it has shown the End value, so the
-// question stands in front of the real chooser.
-class HintGate : public FileChooser {
+// Puts the page's sanity hints to the operator, one line each, with the job the frame
+// converted; no hint asks nothing.
+class HintQuestion : public HintConfirmer {
 public:
-    HintGate(const LinkPage& page, Confirmer& confirmer, FileChooser& next)
-        : page_(page), confirmer_(confirmer), next_(next) {}
+    HintQuestion(const LinkPage& page, Confirmer& confirmer) : page_(page), confirmer_(confirmer) {}
 
-    std::optional<std::string> ChooseFile() override {
-        const std::vector<std::string> lines = page_.HintLines();
-        if (!lines.empty()) {
-            std::string text;
-            for (const std::string& line : lines)
-                text += (text.empty() ? "" : "\n") + line;
-            if (!confirmer_.Confirm(kWarningCaption, text))
-                return std::nullopt;
-        }
-        return next_.ChooseFile();
+    bool ConfirmHints(const Job& job) override {
+        const std::vector<std::string> lines = page_.HintLines(job);
+        if (lines.empty())
+            return true;
+        std::string text;
+        for (const std::string& line : lines)
+            text += (text.empty() ? "" : "\n") + line;
+        return confirmer_.Confirm(kWarningCaption, text);
     }
 
 private:
     const LinkPage& page_;
     Confirmer& confirmer_;
-    FileChooser& next_;
 };
 
 } // namespace
@@ -104,7 +99,7 @@ QLabel* LinkPage::Label(std::string_view name) const {
     return Find<QLabel>(name);
 }
 
-std::string LinkPage::Text(std::string_view control) const {
+std::string LinkPage::text(std::string_view control) const {
     const TsuiEdit* edit = Edit(control);
     return edit ? edit->text().toStdString() : std::string();
 }
@@ -163,17 +158,8 @@ void LinkPage::NameControls() {
     }
 }
 
-std::vector<std::string> LinkPage::HintLines() const {
-    if (FirstInvalidField(table_, *this))
-        return {};
-    std::vector<SanityHint> hints;
-    try {
-        Job job(table_, *this);
-        job.SelectFormat(*this);
-        hints = SanityHints(job, *this);
-    } catch (const ConversionError&) {
-        return {};
-    }
+std::vector<std::string> LinkPage::HintLines(const Job& job) const {
+    const std::vector<SanityHint> hints = SanityHints(job, *this);
     std::vector<std::string> lines;
     for (const SanityHint& hint : hints) {
         // The box as the page shows it now: a card-type box may have relabelled it.
@@ -192,11 +178,12 @@ std::vector<std::string> LinkPage::HintLines() const {
 
 FrameResult LinkPage::MakeFile(FileChooser& chooser, Messenger& messenger, ErrorReport& errors,
                                ProgressMonitor* progress, Confirmer* hints) {
-    std::optional<HintGate> gate;
+    std::optional<HintQuestion> question;
     if (hints)
-        gate.emplace(*this, *hints, chooser);
-    FileChooser& asked = gate ? static_cast<FileChooser&>(*gate) : chooser;
-    FrameResult result = RunFrame(table_, FrameSeams{*this, asked, messenger, errors, progress});
+        question.emplace(*this, *hints);
+    FrameSeams seams{*this, chooser, messenger, errors, progress};
+    seams.hints = question ? &*question : nullptr;
+    FrameResult result = RunFrame(table_, seams);
     if (result.outcome == FrameOutcome::InvalidInput && result.failedField) {
         if (TsuiEdit* edit = Edit(result.failedField->name)) {
             edit->setFocus(Qt::OtherFocusReason);

@@ -23,8 +23,8 @@ public:
     // Finds the page's controls, by their control names, among the sheet's children.
     LinkPage(const zd7240::PageTable& row, TsuiTabSheet* sheet);
 
-    const zd7240::PageTable& Table() const { return table_; }
-    TsuiTabSheet* Sheet() const { return sheet_; }
+    const zd7240::PageTable& table() const { return table_; }
+    TsuiTabSheet* sheet() const { return sheet_; }
 
     TsuiEdit* Edit(std::string_view name) const;
     TsuiComboBox* Combo(std::string_view name) const;
@@ -32,7 +32,7 @@ public:
     QLabel* Label(std::string_view name) const;
 
     // FieldAccess: the frame's view of the controls.
-    std::string Text(std::string_view control) const override;
+    std::string text(std::string_view control) const override;
     void SetText(std::string_view control, const std::string& text) override;
     int ItemIndex(std::string_view selector) const override;
 
@@ -58,11 +58,10 @@ public:
                                  zd7240::ErrorReport& errors, zd7240::ProgressMonitor* progress,
                                  Confirmer* hints = nullptr);
 
-    // The sanity hints of the fields as they stand, one line each: the field named by its
-    // label and group box as the page shows them, then what zd7240-gen says of the value.
-    // Empty when there is none, and when the fields do not pass the check and the
-    // conversion (the press ends before hints matter).
-    std::vector<std::string> HintLines() const;
+    // The sanity hints of a job of this page, one line each: the field named by its label
+    // and group box as the page shows them, then what zd7240-gen says of the value. Empty
+    // when there is none.
+    std::vector<std::string> HintLines(const zd7240::Job& job) const;
 
 private:
     template <class T> T* Find(std::string_view name) const;

@@ -49,8 +49,8 @@ void ShowOffScreen(QWidget& widget) {
 // gets its text back afterwards.
 QImage GrabWarning(TForm1& form, int page) {
     LinkPage& link = *form.Pages().at(static_cast<std::size_t>(page));
-    const std::string field(link.Table().fields.front().name);
-    const std::string kept = link.Text(field);
+    const std::string field(link.table().fields.front().name);
+    const std::string kept = link.text(field);
     link.SetText(field, std::string());
     MessageCapture message;
     NoFile none;
@@ -77,9 +77,9 @@ QImage GrabWarning(TForm1& form, int page) {
 // window.
 QImage GrabWithMenuOpen(TForm1& form) {
     FrameMenuBar* bar = form.suiForm1->MenuBar();
-    if (!bar || bar->Buttons().isEmpty())
+    if (!bar || bar->buttons().isEmpty())
         return form.grab().toImage();
-    const auto* item = bar->Buttons().front()->Item();
+    const auto* item = bar->buttons().front()->Item();
     QMenu* menu = item ? item->menu() : nullptr;
     if (!menu)
         return form.grab().toImage();

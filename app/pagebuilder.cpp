@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
-#include <QMetaMethod>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -28,19 +27,6 @@ QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Connects the signal to the slot named `handler` on `handlers`. A handler the table
-// names but the window lacks is a programming error, caught by the first start.
-void ConnectHandler(QObject* sender, const QMetaMethod& signal, QObject* handlers,
-                    std::string_view handler) {
-    const QByteArray signature =
-        QByteArray(handler.data(), static_cast<qsizetype>(handler.size())) + "()";
-    const QMetaObject* meta = handlers->metaObject();
-    const int index = meta->indexOfSlot(signature.constData());
-    if (index < 0)
-        qFatal("%s has no handler %s", meta->className(), signature.constData());
-    QObject::connect(sender, signal, handlers, meta->method(index));
-}
-
 QLabel* MakeLabel(QWidget* parent, std::string_view text, const QRect& rect,
                   std::string_view name = {}) {
     auto* label = new QLabel(ToQString(text), parent);
@@ -52,10 +38,12 @@ QLabel* MakeLabel(QWidget* parent, std::string_view text, const QRect& rect,
 
 class Builder {
 public:
-    Builder(const PageTable& page, TsuiTabSheet* sheet, QObject* handlers)
-        : page_(page), sheet_(sheet), handlers_(handlers) {}
+    Builder(const PageTable& page, TsuiTabSheet* sheet, PageMakeFile makeFile)
+        : page_(page), sheet_(sheet), makeFile_(std::move(makeFile)) {}
 
     LinkPage* Run() {
+        // The page first: every button and box of the sheet leads to it.
+        link_ = new LinkPage(page_, sheet_);
         sheet_->setObjectName(ToQString(page_.sheet));
         sheet_->setCaption(ToQString(page_.caption));
         sheet_->setColor(wd::DescriptionColor(wd::kPageColor));
@@ -91,11 +79,14 @@ public:
             }
         }
         defaultButton_ = AddButton(page_.defaultButton);
+        QObject::connect(defaultButton_, &QAbstractButton::clicked, link_,
+                         [page = link_] { page->Default(); });
         makeButton_ = AddButton(page_.makeButton);
+        QObject::connect(makeButton_, &QAbstractButton::clicked, link_,
+                         [page = link_, makeFile = makeFile_] { makeFile(*page); });
         SetTabOrder();
-        auto* page = new LinkPage(page_, sheet_);
-        page->NameControls();
-        return page;
+        link_->NameControls();
+        return link_;
     }
 
 private:
@@ -152,8 +143,8 @@ private:
         for (std::string_view item : row.items)
             combo->addItem(ToQString(item));
         combo->setCurrentIndex(0);
-        ConnectHandler(combo, QMetaMethod::fromSignal(&QComboBox::currentIndexChanged), handlers_,
-                       row.handler);
+        QObject::connect(combo, &QComboBox::currentIndexChanged, link_,
+                         [page = link_, name = row.name] { page->CardTypeChanged(name); });
         combos_.insert(combo->objectName(), combo);
     }
 
@@ -163,8 +154,6 @@ private:
         button->setCaption(ToQString(row.caption));
         button->setGeometry(row.rect.left, row.rect.top, row.rect.width, row.rect.height);
         button->setUIStyle(TsuiUIStyle::MacOS);
-        ConnectHandler(button, QMetaMethod::fromSignal(&QAbstractButton::clicked), handlers_,
-                       row.handler);
         return button;
     }
 
@@ -221,7 +210,8 @@ private:
 
     const PageTable& page_;
     TsuiTabSheet* sheet_;
-    QObject* handlers_;
+    PageMakeFile makeFile_;
+    LinkPage* link_ = nullptr;
     QHash<QString, TsuiGroupBox*> boxes_;
     QHash<QString, TsuiEdit*> edits_;
     QHash<QString, TsuiComboBox*> combos_;
@@ -231,6 +221,6 @@ private:
 
 } // namespace
 
-LinkPage* BuildLinkPage(const PageTable& page, TsuiTabSheet* sheet, QObject* handlers) {
-    return Builder(page, sheet, handlers).Run();
+LinkPage* BuildLinkPage(const PageTable& page, TsuiTabSheet* sheet, PageMakeFile makeFile) {
+    return Builder(page, sheet, std::move(makeFile)).Run();
 }

@@ -155,7 +155,7 @@ void TForm1::BuildPages() {
     for (const zd7240::PageTable& row : zd7240::Pages()) {
         auto* sheet = new TsuiTabSheet(suiPageControl1);
         suiPageControl1->AddSheet(sheet);
-        pages_.push_back(BuildLinkPage(row, sheet, this));
+        pages_.push_back(BuildLinkPage(row, sheet, [this](LinkPage& page) { MakeFile(page); }));
     }
     suiPageControl1->setActivePageIndex(0);
 }
@@ -334,58 +334,10 @@ void TForm1::Onlinehelp1Click() {
     QDesktopServices::openUrl(QUrl(wd::kOnlineHelpUrl));
 }
 
-LinkPage& TForm1::PageOfSheet(const char* sheet) const {
-    for (LinkPage* page : pages_) {
-        if (page->Table().sheet == sheet)
-            return *page;
-    }
-    qFatal("no page %s", sheet);
-}
-
-void TForm1::ResetPage(const char* sheet) {
-    PageOfSheet(sheet).Default();
-}
-
-void TForm1::MakeFile(const char* sheet) {
+void TForm1::MakeFile(LinkPage& page) {
     ProgressFeedback progress(this, progressDelayMs_);
-    lastResult_ = PageOfSheet(sheet).MakeFile(
+    lastResult_ = page.MakeFile(
         chooser_ ? *chooser_ : *saveDialog_, messenger_ ? *messenger_ : *dialogMessenger_,
         errors_ ? *errors_ : *errorReport_, &progress,
         confirmer_ ? confirmer_ : static_cast<Confirmer*>(dialogMessenger_.get()));
 }
-
-void TForm1::CardTypeChanged(const char* selector) {
-    for (LinkPage* page : pages_) {
-        if (zd7240::FindSelector(page->Table(), selector)) {
-            page->CardTypeChanged(selector);
-            return;
-        }
-    }
-}
-
-// clang-format off
-void TForm1::suiButton1Click() { ResetPage("suiTabSheet1"); }
-void TForm1::suiButton2Click() { MakeFile("suiTabSheet1"); }
-void TForm1::suiComboBox1Change() { CardTypeChanged("suiComboBox1"); }
-void TForm1::suiButton201Click() { ResetPage("suiTabSheet3"); }
-void TForm1::suiButton202Click() { MakeFile("suiTabSheet3"); }
-void TForm1::suiComboBox2Change() { CardTypeChanged("suiComboBox2"); }
-void TForm1::suiButton301Click() { ResetPage("suiTabSheet4"); }
-void TForm1::suiButton302Click() { MakeFile("suiTabSheet4"); }
-void TForm1::suiButton401Click() { ResetPage("suiTabSheet5"); }
-void TForm1::suiButton402Click() { MakeFile("suiTabSheet5"); }
-void TForm1::suiComboBox401Change() { CardTypeChanged("suiComboBox401"); }
-void TForm1::suiButton601Click() { ResetPage("suiTabSheet7"); }
-void TForm1::suiButton602Click() { MakeFile("suiTabSheet7"); }
-void TForm1::suiComboBox601Change() { CardTypeChanged("suiComboBox601"); }
-void TForm1::suiButton3Click() { ResetPage("suiTabSheet2"); }
-void TForm1::suiButton4Click() { MakeFile("suiTabSheet2"); }
-void TForm1::suiComboBox3Change() { CardTypeChanged("suiComboBox3"); }
-void TForm1::suiButton5Click() { ResetPage("suiTabSheet6"); }
-void TForm1::suiButton6Click() { MakeFile("suiTabSheet6"); }
-void TForm1::suiComboBox4Change() { CardTypeChanged("suiComboBox4"); }
-void TForm1::suiButton7Click() { ResetPage("suiTabSheet8"); }
-void TForm1::suiButton8Click() { MakeFile("suiTabSheet8"); }
-void TForm1::suiComboBox5Change() { CardTypeChanged("suiComboBox5"); }
-void TForm1::suiComboBox6Change() { CardTypeChanged("suiComboBox6"); }
-// clang-format on

@@ -1,8 +1,8 @@
 #pragma once
 // TForm1, the program's one window: the skinned frame with its menu, the eight link-type
 // pages built from their tables, the save dialog and the message dialog they share. The
-// event handlers carry the names of the window description; each is one call into the
-// page code they share.
+// menu's handlers carry the names of the window description; the pages' buttons and
+// card-type boxes lead straight to their page (app/pagebuilder.h).
 
 #include <QPointer>
 #include <QWidget>
@@ -94,39 +94,6 @@ public Q_SLOTS:
     void Helpdocuments1Click();
     void Onlinehelp1Click();
 
-    // Adsl--Mmx
-    void suiButton1Click();
-    void suiButton2Click();
-    void suiComboBox1Change();
-    // Adsl--Ces
-    void suiButton201Click();
-    void suiButton202Click();
-    void suiComboBox2Change();
-    // Adsl--Lan
-    void suiButton301Click();
-    void suiButton302Click();
-    // Lan--Mmx
-    void suiButton401Click();
-    void suiButton402Click();
-    void suiComboBox401Change();
-    // Lan--Ces
-    void suiButton601Click();
-    void suiButton602Click();
-    void suiComboBox601Change();
-    // Adsl--Aiu
-    void suiButton3Click();
-    void suiButton4Click();
-    void suiComboBox3Change();
-    // Lan--Aiu
-    void suiButton5Click();
-    void suiButton6Click();
-    void suiComboBox4Change();
-    // Aiu-Mmx
-    void suiButton7Click();
-    void suiButton8Click();
-    void suiComboBox5Change();
-    void suiComboBox6Change();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void setVisible(bool visible) override;
@@ -137,11 +104,8 @@ private:
     void BuildPages();
     void BuildMessageDialog();
 
-    LinkPage& PageOfSheet(const char* sheet) const;
-    // The shared handlers.
-    void ResetPage(const char* sheet);
-    void MakeFile(const char* sheet);
-    void CardTypeChanged(const char* selector);
+    // "Make file" of a page, with the window's dialogs (or the ones set in their place).
+    void MakeFile(LinkPage& page);
     // Saves the window's look for the next start; reports a failure.
     void SaveLookChoice();
 

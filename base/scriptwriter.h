@@ -98,7 +98,7 @@ public:
     // them go to the system in one call. Small enough that all of them stay in the
     // processor's cache: formatting into a buffer the cache has let go of waits for
     // memory at every line.
-    static constexpr std::size_t kBufferSize = 128 * 1024;
+    static constexpr std::size_t kBufferSize = std::size_t{128} * 1024;
     static constexpr std::size_t kBuffers = 8;
 
     explicit WriteBehind(std::size_t bufferSize = kBufferSize, std::size_t buffers = kBuffers);

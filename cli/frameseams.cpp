@@ -33,7 +33,7 @@ int ReportOutcome(const PageTable& page, const FieldAccess& fields, const FrameR
     case FrameOutcome::InvalidInput:
         // Ends the line the Warning message began.
         std::cerr << InvalidFieldNote(page, *result.failedField,
-                                      fields.Text(result.failedField->name)) +
+                                      fields.text(result.failedField->name)) +
                          "\n";
         break;
     case FrameOutcome::Cancelled:

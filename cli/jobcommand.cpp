@@ -49,7 +49,7 @@ Prepared Prepare(const PageTable& page, const FieldAccess& fields) {
     if (const FieldRow* bad = FirstInvalidField(page, fields)) {
         prepared.status = kExitData;
         prepared.refusal = std::string(kWarningCaption) + ": " + std::string(kWarningText) +
-                           InvalidFieldNote(page, *bad, fields.Text(bad->name));
+                           InvalidFieldNote(page, *bad, fields.text(bad->name));
         return prepared;
     }
     try {

@@ -977,7 +977,7 @@ private:
             const std::string name = output.substr(i + 1, close - i - 1);
             std::string text;
             if (const FieldRow* field = FindField(page, name)) {
-                text = fields.Text(field->name);
+                text = fields.text(field->name);
             } else if (const SelectorRow* selector = FindSelector(page, name)) {
                 const int index = fields.ItemIndex(selector->name);
                 text = index == 0 || index == 1 ? std::string(selector->items[index])
@@ -1186,7 +1186,7 @@ ordered_json JobObject(const PageTable& page, const FieldAccess& fields,
     for (const FieldRow& f : page.fields) {
         if (f.role == FieldRole::End)
             continue;
-        const std::string text = fields.Text(f.name);
+        const std::string text = fields.text(f.name);
         RequireUtf8("the value of " + std::string(f.key), text);
         values[std::string(f.key)] = text;
     }
@@ -1485,8 +1485,8 @@ std::string JobText(const PageTable& page, const FieldAccess& fields, const std:
     for (const FieldRow& f : page.fields) {
         if (f.role == FieldRole::End)
             continue;
-        const std::string text = fields.Text(f.name);
-        if (defaulted.contains(f.name) && shared.Text(f.name) == text)
+        const std::string text = fields.text(f.name);
+        if (defaulted.contains(f.name) && shared.text(f.name) == text)
             continue;
         RequireUtf8("the value of " + std::string(f.key), text);
         values.emplace_back(f.key, text);

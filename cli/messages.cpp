@@ -95,7 +95,7 @@ std::string KeyName(const PageTable& page, const FieldRow& field) {
 std::vector<std::string> FieldRefusals(const PageTable& page, const FieldAccess& fields) {
     std::vector<std::string> refusals;
     for (const FieldRow* field : CheckedFields(page)) {
-        const std::string text = fields.Text(field->name);
+        const std::string text = fields.text(field->name);
         if (text.empty()) {
             refusals.push_back(KeyName(page, *field) + " is empty");
         } else if (!IsAllDigits(text)) {

@@ -42,7 +42,7 @@ int PageFields::SelectorIndex(std::string_view selector) const {
     return -1;
 }
 
-std::string PageFields::Text(std::string_view control) const {
+std::string PageFields::text(std::string_view control) const {
     const int i = FieldIndex(control);
     return i < 0 ? std::string() : std::string(TextAt(static_cast<std::size_t>(i)));
 }

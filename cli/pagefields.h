@@ -22,7 +22,7 @@ enum class FieldNaming { Control, Key };
 class PageFields : public FieldAccess {
 public:
     explicit PageFields(const PageTable& page);
-    std::string Text(std::string_view control) const override;
+    std::string text(std::string_view control) const override;
     void SetText(std::string_view control, const std::string& text) override;
     int ItemIndex(std::string_view selector) const override;
     void SetIndex(std::string_view selector, int index);

@@ -180,19 +180,19 @@ void PrintPlan(const Plan& plan, std::ostream& out) {
 }
 
 int WriteReport(const Plan& plan, const std::string& target) {
-    using json = nlohmann::ordered_json;
-    json report;
+    using Json = nlohmann::ordered_json;
+    Json report;
     report["version"] = kReportVersion;
     report["status"] = plan.status;
     if (plan.against)
         report["running"] = {{"pvcLines", plan.runningLines},
                              {"otherLines", plan.otherLines},
                              {"runs", plan.runningRuns}};
-    json jobs = json::array();
+    Json jobs = Json::array();
     for (const PlannedJob& job : plan.jobs) {
-        json sides = json::array();
+        Json sides = Json::array();
         for (const JobSide& side : job.bindings.sides) {
-            json boxes = json::array();
+            Json boxes = Json::array();
             for (const EndpointBox& box : side.boxes) {
                 boxes.push_back({{"channel", ChannelName(box.channel)},
                                  {"board", IntervalJson(box.board)},
@@ -204,19 +204,19 @@ int WriteReport(const Plan& plan, const std::string& target) {
             }
             sides.push_back(std::move(boxes));
         }
-        json entry = {{"label", job.label},           {"page", job.page},
+        Json entry = {{"label", job.label},           {"page", job.page},
                       {"output", job.output},         {"lines", CountJson(job.lines)},
                       {"conflicts", job.conflicts},   {"warnings", job.warnings},
                       {"endpoints", std::move(sides)}};
-        entry["name"] = job.name.empty() ? json(nullptr) : json(job.name);
+        entry["name"] = job.name.empty() ? Json(nullptr) : Json(job.name);
         if (plan.against)
             entry["configured"] = CountJson(job.configured);
         jobs.push_back(std::move(entry));
     }
     report["jobs"] = std::move(jobs);
-    json conflicts = json::array();
+    Json conflicts = Json::array();
     for (const PlannedConflict& c : plan.conflicts) {
-        json entry = {{"job", c.job}, {"endpoint", c.endpoint}};
+        Json entry = {{"job", c.job}, {"endpoint", c.endpoint}};
         if (c.other)
             entry["otherJob"] = *c.other;
         else if (!c.runningFile.empty())
@@ -229,9 +229,9 @@ int WriteReport(const Plan& plan, const std::string& target) {
     report["moreConflicts"] = plan.moreConflicts;
     report["moreConflictsIsLeastCount"] = plan.atLeastMore;
     report["chassisFindings"] = plan.chassisFindings;
-    json outputs = json::array();
+    Json outputs = Json::array();
     for (const PlannedOutput& output : plan.outputs) {
-        json entry = {
+        Json entry = {
             {"name", output.name}, {"state", StateName(output.state)}, {"jobs", output.jobs}};
         if (output.counted && output.state != OutputState::Stream) {
             entry["added"] = output.added;

@@ -12,14 +12,14 @@ namespace {
 constexpr std::uint64_t kProgressEvery = 1 << 16;
 
 std::int32_t Convert(const FieldAccess& fields, std::string_view control) {
-    return ToInt32(fields.Text(control));
+    return ToInt32(fields.text(control));
 }
 
 } // namespace
 
 const FieldRow* FirstInvalidField(const PageTable& page, const FieldAccess& fields) {
     for (const FieldRow* field : CheckedFields(page)) {
-        if (!IsAllDigits(fields.Text(field->name)))
+        if (!IsAllDigits(fields.text(field->name)))
             return field;
     }
     return nullptr;
@@ -66,7 +66,7 @@ void Job::BuildRenderer(const FieldAccess& fields) {
     if (format_ >= 0) {
         renderer_ = std::make_unique<const LineRenderer>(
             page_->formats[static_cast<std::size_t>(format_)],
-            [&fields](std::string_view control) { return fields.Text(control); });
+            [&fields](std::string_view control) { return fields.text(control); });
     }
 }
 
@@ -140,6 +140,14 @@ FrameResult RunFrame(const PageTable& page, FrameSeams seams) {
     }
     result.endValue = job->endValue();
     seams.fields.SetText(page.endField, FormatInt32(job->endValue()));
+    // The hints are asked about with the End value in view, of this very job.
+    if (seams.hints) {
+        job->ChooseFormat(seams.fields);
+        if (!seams.hints->ConfirmHints(*job)) {
+            result.outcome = FrameOutcome::Cancelled;
+            return result;
+        }
+    }
     // 3. Save dialog.
     std::optional<std::string> path = seams.chooser.ChooseFile();
     if (!path) {

@@ -28,7 +28,7 @@ inline constexpr std::string_view kSuccessText = "The file is ready for you! Ple
 class FieldAccess {
 public:
     virtual ~FieldAccess() = default;
-    virtual std::string Text(std::string_view control) const = 0;
+    virtual std::string text(std::string_view control) const = 0;
     virtual void SetText(std::string_view control, const std::string& text) = 0;
     // Item index of a card-type box: 0 or 1, -1 when no entry is selected.
     virtual int ItemIndex(std::string_view selector) const = 0;
@@ -142,6 +142,15 @@ private:
 // The first checked field, in check order, whose text fails IsAllDigits; nullptr if none.
 const FieldRow* FirstInvalidField(const PageTable& page, const FieldAccess& fields);
 
+// Asked about the sanity hints of a job (generator/hints.h) once its End value is shown,
+// before the file is chosen, with the job the frame converted.
+class HintConfirmer {
+public:
+    virtual ~HintConfirmer() = default;
+    // False ends the press as a cancelled save dialog does: no file, no message.
+    virtual bool ConfirmHints(const Job& job) = 0;
+};
+
 struct FrameSeams {
     FieldAccess& fields;
     FileChooser& chooser;
@@ -150,6 +159,8 @@ struct FrameSeams {
     ProgressMonitor* progress = nullptr;
     // Opens the chosen name for writing; by default a ScriptWriter on that path.
     std::function<std::unique_ptr<ScriptWriter>(const std::string& path)> open = {};
+    // Asked about the job's sanity hints before the file is chosen; none asks nothing.
+    HintConfirmer* hints = nullptr;
 };
 
 FrameResult RunFrame(const PageTable& page, FrameSeams seams);

@@ -102,7 +102,7 @@ std::vector<SanityHint> SanityHints(const Job& job, const FieldAccess& fields) {
         if (field.role == FieldRole::End && walk.lines == 0)
             continue;
         const std::string value =
-            field.role == FieldRole::End ? FormatInt32(job.endValue()) : fields.Text(field.name);
+            field.role == FieldRole::End ? FormatInt32(job.endValue()) : fields.text(field.name);
         std::string text = HintFor(field.hint, value);
         if (!text.empty())
             hints.push_back({&field, std::move(text)});

@@ -96,7 +96,8 @@ std::optional<CardKind> CardKindNamed(std::string_view word);
 struct SlotId {
     std::int64_t board = 0;
     std::int64_t slot = 0;
-    auto operator<=>(const SlotId&) const = default;
+    auto operator<=>(const SlotId&) const = default; // NOLINT(modernize-use-nullptr): a
+                                                     // defaulted comparison, no pointer
 };
 
 // Which card sits in which slot; slots not in the map are not known.

@@ -380,7 +380,7 @@ std::int64_t RunningConfig::SignatureOf(const Job& job, const FieldAccess& field
         if (piece.kind != PieceKind::Field)
             continue;
         key.push_back('\n');
-        key += fields.Text(piece.text);
+        key += fields.text(piece.text);
     }
     const auto it = signatureIds_.find(std::string_view(key));
     return it == signatureIds_.end() ? -1 : std::int64_t{it->second};

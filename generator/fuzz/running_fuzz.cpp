@@ -28,7 +28,7 @@ public:
                                               : field.key == "port-number" ? "2"
                                                                            : "1";
     }
-    std::string Text(std::string_view control) const override {
+    std::string text(std::string_view control) const override {
         const auto it = texts_.find(std::string(control));
         return it == texts_.end() ? std::string() : it->second;
     }

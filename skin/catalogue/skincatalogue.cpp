@@ -25,10 +25,10 @@ struct ImageRow {
 };
 
 template <SkinImage E> constexpr int FramesOf() {
-    return SkinFrameCount<SkinImageFrame<E>>;
+    return kSkinFrameCount<SkinImageFrame<E>>;
 }
 template <SkinPicture P> constexpr int PictureFramesOf() {
-    return SkinFrameCount<SkinPictureFrame<P>>;
+    return kSkinFrameCount<SkinPictureFrame<P>>;
 }
 
 constexpr std::array<Size, kLooks> Every(Size size) {

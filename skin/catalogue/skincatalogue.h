@@ -6,7 +6,7 @@
 //
 // A strip holds equal frames side by side, frame 1 at the left. Each frame layout is an
 // enum whose values are the 1-based frame numbers, so `ButtonFrame::Hover` is frame 2 of
-// the three of "ButtonImage"; SkinFrameCount<ButtonFrame> is 3.
+// the three of "ButtonImage"; kSkinFrameCount<ButtonFrame> is 3.
 
 #include <QSize>
 #include <QString>
@@ -107,18 +107,18 @@ enum class ScrollBarButtonFrame {
 };
 enum class MessageIconFrame { Warning = 1, Stop, Information, Help };
 
-template <typename Frame> inline constexpr int SkinFrameCount = 0;
-template <> inline constexpr int SkinFrameCount<WholeFrame> = 1;
-template <> inline constexpr int SkinFrameCount<ButtonFrame> = 3;
-template <> inline constexpr int SkinFrameCount<TitleButtonFrame> = 18;
-template <> inline constexpr int SkinFrameCount<TabFrame> = 2;
-template <> inline constexpr int SkinFrameCount<ScrollButtonFrame> = 4;
-template <> inline constexpr int SkinFrameCount<CheckFrame> = 4;
-template <> inline constexpr int SkinFrameCount<CheckListFrame> = 4;
-template <> inline constexpr int SkinFrameCount<ProgressFrame> = 2;
-template <> inline constexpr int SkinFrameCount<SliceFrame> = 3;
-template <> inline constexpr int SkinFrameCount<ScrollBarButtonFrame> = 12;
-template <> inline constexpr int SkinFrameCount<MessageIconFrame> = 4;
+template <typename Frame> inline constexpr int kSkinFrameCount = 0;
+template <> inline constexpr int kSkinFrameCount<WholeFrame> = 1;
+template <> inline constexpr int kSkinFrameCount<ButtonFrame> = 3;
+template <> inline constexpr int kSkinFrameCount<TitleButtonFrame> = 18;
+template <> inline constexpr int kSkinFrameCount<TabFrame> = 2;
+template <> inline constexpr int kSkinFrameCount<ScrollButtonFrame> = 4;
+template <> inline constexpr int kSkinFrameCount<CheckFrame> = 4;
+template <> inline constexpr int kSkinFrameCount<CheckListFrame> = 4;
+template <> inline constexpr int kSkinFrameCount<ProgressFrame> = 2;
+template <> inline constexpr int kSkinFrameCount<SliceFrame> = 3;
+template <> inline constexpr int kSkinFrameCount<ScrollBarButtonFrame> = 12;
+template <> inline constexpr int kSkinFrameCount<MessageIconFrame> = 4;
 
 // The frame layout of each image element and each picture.
 template <SkinImage> struct SkinImageLayout;

@@ -37,7 +37,7 @@ FrameController::FrameController(QWidget* host, TsuiForm* frame)
     : QObject(frame), host_(host), frame_(frame) {
     host_->installEventFilter(this);
     watchWindowHandle();
-    connect(frame_->TitleBar(), &TsuiTitleBar::windowRequested, this, &FrameController::perform);
+    connect(frame_->TitleBar(), &TsuiTitleBar::windowRequested, this, &FrameController::Perform);
 }
 
 FrameController::~FrameController() {
@@ -72,7 +72,7 @@ chrome::ChromeHit FrameController::hitAt(QPoint hostPos) const {
     return chrome::HitTest(shape, hostPos);
 }
 
-void FrameController::perform(chrome::WindowRequest request) {
+void FrameController::Perform(chrome::WindowRequest request) {
     QWidget* window = host_->window();
     switch (request) {
     case chrome::WindowRequest::ToggleMaximized:
@@ -221,12 +221,12 @@ bool FrameController::apply(chrome::FrameStep step, const QMouseEvent& mouse) {
         followPointer(mouse.globalPosition().toPoint());
         return true;
     case chrome::FrameAction::ToggleMaximized:
-        perform(chrome::WindowRequest::ToggleMaximized);
+        Perform(chrome::WindowRequest::ToggleMaximized);
         return true;
     case chrome::FrameAction::Close:
         // The first click of the double click asked for the system menu; it stays shut.
         frame_->TitleBar()->CancelDelayedSystemMenu();
-        perform(chrome::WindowRequest::Close);
+        Perform(chrome::WindowRequest::Close);
         return true;
     }
     return false;

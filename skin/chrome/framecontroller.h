@@ -47,7 +47,7 @@ public:
     chrome::FrameState state() const { return state_; }
 
     // Carries out a title bar's request on the host's window.
-    void perform(chrome::WindowRequest request);
+    void Perform(chrome::WindowRequest request);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -49,7 +49,7 @@ void FrameMenuBar::RebuildMenuBar() {
         openMenu_->close();
     qDeleteAll(buttons_);
     buttons_.clear();
-    hotIndex_ = -1;
+    keys_.hot = -1;
     if (menu_) {
         for (QAction* item : menu_->actions()) {
             auto* button = new FrameMenuBarButton(item, this);
@@ -111,8 +111,8 @@ MenuBarButtonFace FrameMenuBar::ButtonFace(const FrameMenuBarButton* button) con
     const int index = int(buttons_.indexOf(const_cast<FrameMenuBarButton*>(button)));
     face.caption = button->text();
     face.enabled = button->isEnabled();
-    face.hot = index == hotIndex_ || (openIndex_ < 0 && button->underMouse());
-    face.selected = index == openIndex_ || button->isDown();
+    face.hot = index == keys_.hot || (keys_.open < 0 && button->underMouse());
+    face.selected = index == keys_.open || button->isDown();
     face.font = button->font();
     face.fontColor = SystemColorValue(SystemColor::WindowText);
     if (menu_) {
@@ -139,16 +139,6 @@ void FrameMenuBar::resizeEvent(QResizeEvent* event) {
     layoutButtons();
 }
 
-int FrameMenuBar::nextEnabled(int from, int step) const {
-    const int count = int(buttons_.size());
-    for (int i = 1; i <= count; ++i) {
-        const int index = ((from + step * i) % count + count) % count;
-        if (buttons_[index]->isEnabled())
-            return index;
-    }
-    return -1;
-}
-
 int FrameMenuBar::buttonAt(QPoint globalPos) const {
     for (int i = 0; i < buttons_.size(); ++i) {
         const FrameMenuBarButton* button = buttons_[i];
@@ -158,40 +148,61 @@ int FrameMenuBar::buttonAt(QPoint globalPos) const {
     return -1;
 }
 
-void FrameMenuBar::setHot(int index) {
-    if (index == hotIndex_)
-        return;
-    hotIndex_ = index;
-    for (FrameMenuBarButton* button : std::as_const(buttons_))
-        button->update();
+std::vector<chrome::BarItem> FrameMenuBar::items() const {
+    std::vector<chrome::BarItem> items;
+    items.reserve(std::size_t(buttons_.size()));
+    for (const FrameMenuBarButton* button : buttons_) {
+        const QAction* item = button->Item();
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        items.push_back({button->isEnabled(), item && item->menu(),
+                         mnemonic.isEmpty() ? 0 : int(mnemonic[0].key())});
+    }
+    return items;
 }
 
-void FrameMenuBar::leaveKeyboardMode() {
-    setHot(-1);
+bool FrameMenuBar::Step(chrome::KeyEvent event) {
+    event.menuShown = !openMenu_.isNull();
+    const std::vector<chrome::BarItem> bar = items();
+    const chrome::KeyStep step = chrome::NextKeyStep(keys_, event, bar);
+    const int hotBefore = keys_.hot;
+    keys_ = step.state;
+    switch (step.action) {
+    case chrome::KeyAction::PopUp:
+        PopUp(step.index, step.fromKeyboard);
+        break;
+    case chrome::KeyAction::CloseMenu:
+        openMenu_->close();
+        break;
+    case chrome::KeyAction::PopUpLater: {
+        const int next = step.index;
+        const bool keyboard = step.fromKeyboard;
+        // After the closing menu has finished hiding.
+        QTimer::singleShot(0, this, [this, next, keyboard] { OpenMenu(next, keyboard); });
+        break;
+    }
+    case chrome::KeyAction::None:
+    case chrome::KeyAction::OpenSystemMenu:
+    case chrome::KeyAction::RunShortcut:
+        break;
+    }
+    if (keys_.hot != hotBefore) {
+        for (FrameMenuBarButton* button : std::as_const(buttons_))
+            button->update();
+    }
+    return step.swallow;
 }
 
 void FrameMenuBar::OpenMenu(int index, bool fromKeyboard) {
-    if (index < 0 || index >= buttons_.size())
-        return;
+    chrome::KeyEvent request{chrome::KeyInput::OpenRequest};
+    request.index = index;
+    request.fromKeyboard = fromKeyboard;
+    Step(request);
+}
+
+void FrameMenuBar::PopUp(int index, bool fromKeyboard) {
     FrameMenuBarButton* button = buttons_[index];
-    QAction* item = button->Item();
-    QMenu* menu = item ? item->menu() : nullptr;
-    if (!menu || !button->isEnabled())
-        return;
-    if (openMenu_) {
-        if (openMenu_ == menu)
-            return;
-        // One menu at a time: the next opens once this one is gone.
-        switchTo_ = index;
-        switchFromKeyboard_ = fromKeyboard;
-        openMenu_->close();
-        return;
-    }
-    setHot(-1);
-    openIndex_ = index;
+    QMenu* menu = button->Item()->menu();
     openMenu_ = menu;
-    returnToBar_ = false;
-    openedFromKeyboard_ = fromKeyboard;
     menu->installEventFilter(this);
     // A click on the same button closes the menu without opening it again.
     menu->setNoReplayFor(button);
@@ -211,13 +222,11 @@ void FrameMenuBar::OpenMenu(int index, bool fromKeyboard) {
 
 void FrameMenuBar::menuHidden() {
     QMenu* menu = openMenu_;
-    const int closed = openIndex_;
     if (menu) {
         menu->removeEventFilter(this);
         disconnect(menu, &QMenu::aboutToHide, this, &FrameMenuBar::menuHidden);
     }
     openMenu_ = nullptr;
-    openIndex_ = -1;
     // The pointer's enter and leave went to the menu while it was open: a button shows
     // hover again only when the pointer really is over it now.
     const QPoint pointer = QCursor::pos();
@@ -227,16 +236,7 @@ void FrameMenuBar::menuHidden() {
             button->setAttribute(Qt::WA_UnderMouse, false);
         button->update();
     }
-    if (switchTo_ >= 0) {
-        const int next = switchTo_;
-        const bool keyboard = switchFromKeyboard_;
-        switchTo_ = -1;
-        // After the closing menu has finished hiding.
-        QTimer::singleShot(0, this, [this, next, keyboard] { OpenMenu(next, keyboard); });
-    } else if (returnToBar_) {
-        returnToBar_ = false;
-        setHot(closed);
-    }
+    Step(chrome::KeyEvent{chrome::KeyInput::MenuHidden});
 }
 
 bool FrameMenuBar::inThisWindow(const QObject* object) const {
@@ -244,113 +244,61 @@ bool FrameMenuBar::inThisWindow(const QObject* object) const {
     return widget && widget->window() == window() && isVisible();
 }
 
-bool FrameMenuBar::menuKey(QKeyEvent* key) {
-    switch (key->key()) {
-    case Qt::Key_Right: {
-        // Into a sub-menu first, when the item under the selection has one.
-        const QAction* active = openMenu_->activeAction();
-        if (active && active->menu())
-            return false;
-        OpenMenu(nextEnabled(openIndex_, 1), true);
-        return true;
-    }
-    case Qt::Key_Left:
-        OpenMenu(nextEnabled(openIndex_, -1), true);
-        return true;
-    case Qt::Key_Escape:
-        // A menu opened from the keyboard goes back to the bar, with the item
-        // highlighted, as it closes; one opened with the mouse simply closes.
-        returnToBar_ = openedFromKeyboard_;
-        return false;
-    default:
-        return false;
-    }
+namespace {
+chrome::KeyEvent KeyEventOf(chrome::KeyInput input, const QEvent* event) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    chrome::KeyEvent keyEvent{input};
+    keyEvent.key = key->key();
+    keyEvent.modifiers = key->modifiers();
+    keyEvent.autoRepeat = key->isAutoRepeat();
+    return keyEvent;
 }
-
-bool FrameMenuBar::barKey(QKeyEvent* key) {
-    switch (key->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        setHot(nextEnabled(hotIndex_, key->key() == Qt::Key_Right ? 1 : -1));
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        OpenMenu(hotIndex_, true);
-        return true;
-    case Qt::Key_Escape:
-        leaveKeyboardMode();
-        return true;
-    case Qt::Key_Alt:
-        altPressed_ = true;
-        return true;
-    default:
-        break;
-    }
-    // An access key without Alt opens its item.
-    const QKeySequence pressed(key->key());
-    for (int i = 0; i < buttons_.size(); ++i) {
-        const QKeySequence mnemonic = QKeySequence::mnemonic(buttons_[i]->text());
-        if (!mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(key->key()) &&
-            buttons_[i]->isEnabled()) {
-            OpenMenu(i, true);
-            return true;
-        }
-    }
-    return true; // the bar has the keyboard until it is left
-}
+} // namespace
 
 bool FrameMenuBar::eventFilter(QObject* watched, QEvent* event) {
+    using chrome::KeyInput;
     const QEvent::Type type = event->type();
     if (openMenu_ && watched == openMenu_) {
-        if (type == QEvent::KeyPress)
-            return menuKey(static_cast<QKeyEvent*>(event));
+        if (type == QEvent::KeyPress) {
+            chrome::KeyEvent key = KeyEventOf(KeyInput::MenuKeyPress, event);
+            const QAction* active = openMenu_->activeAction();
+            key.activeHasSubMenu = active && active->menu();
+            return Step(key);
+        }
         if (type == QEvent::MouseMove) {
             // Moving onto another button while a menu is open opens that button's menu.
             const int over = buttonAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-            if (over >= 0 && over != openIndex_ && buttons_[over]->isEnabled())
+            if (over >= 0 && over != keys_.open && buttons_[over]->isEnabled())
                 OpenMenu(over, false);
         }
         return false;
     }
     if (buttons_.isEmpty())
         return false;
+    KeyInput input;
     switch (type) {
-    case QEvent::KeyPress: {
-        if (!inThisWindow(watched))
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (hotIndex_ >= 0)
-            return barKey(key);
-        altPressed_ = key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == 0;
-        return false;
-    }
-    case QEvent::KeyRelease: {
-        if (!inThisWindow(watched))
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Alt || !altPressed_ || key->isAutoRepeat())
-            return false;
-        // Alt alone: into the bar, or out of it again.
-        altPressed_ = false;
-        if (hotIndex_ >= 0)
-            leaveKeyboardMode();
-        else if (!openMenu_)
-            setHot(nextEnabled(-1, 1));
-        return true;
-    }
+    case QEvent::KeyPress:
+        input = KeyInput::BarKeyPress;
+        break;
+    case QEvent::KeyRelease:
+        input = KeyInput::BarKeyRelease;
+        break;
     case QEvent::MouseButtonPress:
+        input = KeyInput::MousePress;
+        break;
     case QEvent::WindowDeactivate:
+        input = KeyInput::Deactivate;
+        break;
     case QEvent::FocusOut:
-        if (inThisWindow(watched)) {
-            altPressed_ = false;
-            if (type != QEvent::FocusOut)
-                leaveKeyboardMode();
-        }
-        return false;
+        input = KeyInput::FocusOut;
+        break;
     default:
         return false;
     }
+    if (!inThisWindow(watched))
+        return false;
+    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+    // Only keys are kept; the mouse and the focus go on as they came.
+    const bool swallow = Step(key ? KeyEventOf(input, event) : chrome::KeyEvent{input});
+    return key && swallow;
 }

@@ -7,13 +7,16 @@
 // and released alone highlights the first button, after which Left and Right walk the
 // bar, Down, Up, Return or Space (or an access key without Alt) open the highlighted
 // item and Esc or Alt leaves. In an open menu Left and Right go on to the neighbouring
-// item's menu, and moving the mouse onto another button opens that one.
+// item's menu, and moving the mouse onto another button opens that one. The keys go
+// through the chrome's key machine (chrome/chromekeys.h); the bar holds its state.
 
 #include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QToolBar>
+#include <vector>
 
+#include "chrome/chromekeys.h"
 #include "chrome/menubarpainter.h"
 #include "chrome/tsuimainmenu.h"
 
@@ -27,7 +30,7 @@ public:
     explicit FrameMenuBar(QWidget* frame);
     ~FrameMenuBar() override;
 
-    TsuiMainMenu* Menu() const { return menu_; }
+    TsuiMainMenu* menu() const { return menu_; }
     // Shows this menu's items; nullptr leaves the bar empty.
     void setMenu(TsuiMainMenu* menu);
 
@@ -38,17 +41,17 @@ public:
     // The bar's font becomes the menu's item font; the bar repaints.
     void ApplyMenuBarFont();
 
-    QColor BarColor() const { return barColor_; }
+    QColor barColor() const { return barColor_; }
     void setBarColor(const QColor& color);
-    int BarHeight() const { return barHeight_; }
+    int barHeight() const { return barHeight_; }
     // The bar and each of its buttons take this height.
     void setBarHeight(int height);
 
-    const QList<FrameMenuBarButton*>& Buttons() const { return buttons_; }
+    const QList<FrameMenuBarButton*>& buttons() const { return buttons_; }
     // The button highlighted from the keyboard, or -1.
-    int HotIndex() const { return hotIndex_; }
+    int hotIndex() const { return keys_.hot; }
     // The button whose menu is open, or -1.
-    int OpenIndex() const { return openIndex_; }
+    int openIndex() const { return keys_.open; }
     // Opens the menu of a button; from the keyboard its first item is selected.
     void OpenMenu(int index, bool fromKeyboard);
 
@@ -63,25 +66,17 @@ protected:
 private:
     void layoutButtons();
     void menuHidden();
-    void setHot(int index);
-    void leaveKeyboardMode();
     bool inThisWindow(const QObject* object) const;
-    int nextEnabled(int from, int step) const;
     int buttonAt(QPoint globalPos) const;
-    bool barKey(QKeyEvent* key);
-    bool menuKey(QKeyEvent* key);
+    std::vector<chrome::BarItem> items() const;
+    // Feeds the key machine and carries out its answer; true when the key stays here.
+    bool Step(chrome::KeyEvent event);
+    void PopUp(int index, bool fromKeyboard);
 
     QPointer<TsuiMainMenu> menu_;
     QList<FrameMenuBarButton*> buttons_;
     QColor barColor_{0xE8, 0xE8, 0xE8};
     int barHeight_ = 22;
-    // Keyboard and open-menu state.
-    bool altPressed_ = false;
-    int hotIndex_ = -1;
-    int openIndex_ = -1;
+    chrome::MenuBarKeys keys_;
     QPointer<QMenu> openMenu_;
-    int switchTo_ = -1;
-    bool switchFromKeyboard_ = false;
-    bool returnToBar_ = false;
-    bool openedFromKeyboard_ = false; // the open menu was opened with a key
 };

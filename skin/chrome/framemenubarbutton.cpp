@@ -34,7 +34,7 @@ void FrameMenuBarButton::Refresh() {
 QSize FrameMenuBarButton::sizeHint() const {
     const QFontMetrics metrics(font());
     const QString shown = QString(text()).remove(QLatin1Char('&'));
-    return QSize(metrics.horizontalAdvance(shown) + 2 * kCaptionPadding, bar_->BarHeight());
+    return QSize(metrics.horizontalAdvance(shown) + 2 * kCaptionPadding, bar_->barHeight());
 }
 
 void FrameMenuBarButton::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "chrome/chromegeometry.h"
+#include "chrome/chromekeys.h"
 #include "chrome/framecontroller.h"
 #include "chrome/framemenubar.h"
 #include "chrome/refusalreport.h"
@@ -31,7 +32,7 @@ bool HostSizeBelongsToWindowSystem(const QWidget* host) {
 
 // The frame that filters the application's keys for Alt+Space: the first one created
 // while there was none.
-TsuiForm* g_appFilterOwner = nullptr;
+TsuiForm* appFilterOwner = nullptr;
 
 // A border wider than this comes only from a damaged theme; it would leave no room
 // for the window's content.
@@ -94,8 +95,8 @@ TsuiForm::TsuiForm(QWidget* owner) : QWidget(owner), TsuiSkinned(this, nullptr) 
         if (wasVisible)
             hostWindow->show();
     }
-    if (!g_appFilterOwner && qApp) {
-        g_appFilterOwner = this;
+    if (!appFilterOwner && qApp) {
+        appFilterOwner = this;
         ownsAppFilter_ = true;
         qApp->installEventFilter(this);
     }
@@ -105,7 +106,7 @@ TsuiForm::~TsuiForm() {
     if (ownsAppFilter_) {
         if (qApp)
             qApp->removeEventFilter(this);
-        g_appFilterOwner = nullptr;
+        appFilterOwner = nullptr;
     }
     // The controller filters the host's events; it must not outlive the frame's parts.
     delete controller_;
@@ -311,7 +312,10 @@ void TsuiForm::PaintHostBorder(QPainter& painter) const {
 
 bool TsuiForm::HandleMenuShortCut(const QKeyEvent& key) {
     const QWidget* hostWindow = host();
-    if (!hostWindow || !menu_ || !hostWindow->isActiveWindow() || !titleBar_->FormActive())
+    chrome::KeyEvent press{chrome::KeyInput::HostKeyPress, key.key(), key.modifiers()};
+    press.shortcutsLive =
+        hostWindow && menu_ && hostWindow->isActiveWindow() && titleBar_->FormActive();
+    if (chrome::NextKeyStep({}, press, {}).action != chrome::KeyAction::RunShortcut)
         return false;
     return menu_->IsShortCut(key);
 }
@@ -342,8 +346,8 @@ bool TsuiForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !ownsAppFilter_)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    const Qt::KeyboardModifiers mods = key->modifiers();
-    if (key->key() != Qt::Key_Space || !(mods & Qt::AltModifier) || (mods & Qt::ControlModifier))
+    chrome::KeyEvent press{chrome::KeyInput::AppKeyPress, key->key(), key->modifiers()};
+    if (chrome::NextKeyStep({}, press, {}).action != chrome::KeyAction::OpenSystemMenu)
         return false;
     // Alt+Space in any window of the program opens this frame's system menu, below the
     // title bar of its window.

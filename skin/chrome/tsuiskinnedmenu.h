@@ -43,6 +43,7 @@ class TsuiSkinnedMenu : public TsuiSkinned {
 public:
     TsuiSkinnedMenu(const TsuiSkinnedMenu&) = delete;
     TsuiSkinnedMenu& operator=(const TsuiSkinnedMenu&) = delete;
+    ~TsuiSkinnedMenu() override;
 
     // Always true; writing is ignored.
     bool OwnerDraw() const { return true; }
@@ -101,7 +102,6 @@ protected:
     // `self` is the menu object, parent of the Qt style; `owner` the window it is created
     // on.
     TsuiSkinnedMenu(QObject* self, QObject* owner);
-    ~TsuiSkinnedMenu() override;
 
     void styleUpdated(const SkinLook& look) override;
     // Called when something the items are drawn with has changed.

@@ -53,7 +53,7 @@ void TsuiCustomButton::setCancel(bool on) {
     watchDialogKeys();
 }
 
-void TsuiCustomButton::setDefault_(bool on) {
+void TsuiCustomButton::setDefaultButton(bool on) {
     default_ = on;
     watchDialogKeys();
 }

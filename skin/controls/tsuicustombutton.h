@@ -17,7 +17,7 @@ class TsuiCustomButton : public QPushButton {
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE setModalResult)
     Q_PROPERTY(bool Cancel READ Cancel WRITE setCancel)
-    Q_PROPERTY(bool Default READ Default WRITE setDefault_)
+    Q_PROPERTY(bool Default READ Default WRITE setDefaultButton)
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
     Q_PROPERTY(int FocusedRectMargin READ FocusedRectMargin WRITE setFocusedRectMargin)
     Q_PROPERTY(int MouseContinuouslyDownInterval READ MouseContinuouslyDownInterval WRITE
@@ -36,9 +36,9 @@ public:
     bool Cancel() const { return cancel_; }
     void setCancel(bool on);
     bool Default() const { return default_; }
-    // Named with a trailing underscore: QPushButton::setDefault is Qt's own default-button
+    // Not setDefault: QPushButton::setDefault is Qt's own default-button
     // flag, which this button does not use (Enter is handled here, see below).
-    void setDefault_(bool on);
+    void setDefaultButton(bool on);
     bool Transparent() const { return transparent_; }
     void setTransparent(bool on);
     int FocusedRectMargin() const { return focusedRectMargin_; }

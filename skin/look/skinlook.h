@@ -54,7 +54,7 @@ struct SkinFrameSet {
 // A bitmap strip whose frames are named by Frame (ButtonFrame, TabFrame, ...).
 template <typename Frame> class SkinStrip {
 public:
-    static constexpr int kFrames = SkinFrameCount<Frame>;
+    static constexpr int kFrames = kSkinFrameCount<Frame>;
     static_assert(kFrames > 0, "Frame must be a frame layout of skincatalogue.h");
 
     SkinStrip() = default;

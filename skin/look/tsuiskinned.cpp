@@ -8,23 +8,23 @@
 
 namespace {
 
-quint64 g_lookReads = 0;
+quint64 lookReads = 0;
 // The scope that writes join; nullptr while none is open and while a change is re-read.
-LookChangeScope* g_open = nullptr;
+LookChangeScope* openScope = nullptr;
 // How many changes are being re-read, one inside the other.
-int g_rereading = 0;
+int rereading = 0;
 // The number of the outermost change under way: writes made while it is re-read belong
 // to it too.
-quint64 g_change = 0;
+quint64 currentChange = 0;
 
 } // namespace
 
-LookChangeScope::LookChangeScope() : outermost_(g_open == nullptr) {
+LookChangeScope::LookChangeScope() : outermost_(openScope == nullptr) {
     if (!outermost_)
         return;
-    g_open = this;
-    if (g_rereading == 0)
-        ++g_change;
+    openScope = this;
+    if (rereading == 0)
+        ++currentChange;
 }
 
 LookChangeScope::~LookChangeScope() {
@@ -32,8 +32,8 @@ LookChangeScope::~LookChangeScope() {
         return;
     // Writes that a styleUpdated makes are changes of their own, read at once; writes
     // that a container passes on to its children join this one.
-    g_open = nullptr;
-    ++g_rereading;
+    openScope = nullptr;
+    ++rereading;
     for (std::size_t i = 0; i < marked_.size(); ++i) {
         TsuiSkinned* control = marked_[i];
         if (!control || control->pendingIn_ != this)
@@ -46,18 +46,18 @@ LookChangeScope::~LookChangeScope() {
         const bool written = std::exchange(control->childrenWritten_, false);
         if (written || !control->passesLookToChildren())
             continue;
-        g_open = this;
+        openScope = this;
         inserting_ = true;
         insertAt_ = i + 1;
         ApplyThemeToChildren(control->self_, control->style_, control->theme_.data());
         inserting_ = false;
-        g_open = nullptr;
+        openScope = nullptr;
     }
-    --g_rereading;
+    --rereading;
 }
 
 LookChangeScope* LookChangeScope::Open() {
-    return g_open;
+    return openScope;
 }
 
 bool LookChangeScope::mark(TsuiSkinned* control) {
@@ -93,7 +93,7 @@ TsuiSkinned::~TsuiSkinned() {
 }
 
 quint64 TsuiSkinned::LookReadCount() {
-    return g_lookReads;
+    return lookReads;
 }
 
 bool TsuiSkinned::takesLookWrite(const TsuiFileTheme*, LookChange) const {
@@ -113,7 +113,7 @@ void TsuiSkinned::writeLook(TsuiUIStyle style, TsuiFileTheme* theme, LookChange 
     style_ = style;
     // A control the change has read with these values already (its container wrote it
     // from its styleUpdated before passing the look on) is not read again.
-    if (!pendingIn_ && change != LookChange::Reload && readChange_ == g_change &&
+    if (!pendingIn_ && change != LookChange::Reload && readChange_ == currentChange &&
         style == readStyle_ && theme == readTheme_ &&
         readLoad_ == (theme ? theme->loadSerial() : 0))
         return;
@@ -122,9 +122,9 @@ void TsuiSkinned::writeLook(TsuiUIStyle style, TsuiFileTheme* theme, LookChange 
 }
 
 void TsuiSkinned::changeLook() {
-    ++g_lookReads;
+    ++lookReads;
     change_ = pendingChange_;
-    readChange_ = g_change;
+    readChange_ = currentChange;
     readLoad_ = theme_ ? theme_->loadSerial() : 0;
     look_ = SkinLook::Resolve(theme_.data(), style_);
     const bool styleChanged = style_ != readStyle_;

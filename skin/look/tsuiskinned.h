@@ -76,6 +76,8 @@ class TsuiSkinned {
 public:
     TsuiSkinned(const TsuiSkinned&) = delete;
     TsuiSkinned& operator=(const TsuiSkinned&) = delete;
+    // Public and virtual: a control may be destroyed through this part of it.
+    virtual ~TsuiSkinned();
 
     TsuiUIStyle UIStyle() const { return style_; }
     void setUIStyle(TsuiUIStyle style) { writeLook(style, theme_.data(), LookChange::Style); }
@@ -110,7 +112,6 @@ protected:
 
     // `self` is the control itself, `owner` the window it is created on.
     TsuiSkinned(QObject* self, QObject* owner, LookScope scope = LookScope::Self);
-    virtual ~TsuiSkinned();
 
     // Whether the control takes a write of this theme for this cause. The default takes
     // every write.

@@ -39,7 +39,7 @@ public:
     static constexpr int kNameSize = 64;
     // Larger files are refused before anything is read: real themes are well below a
     // megabyte, and the whole file is held in memory.
-    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+    static constexpr qint64 kMaxFileSize = qint64{64} * 1024 * 1024;
     static constexpr qint64 kMaxExpansion = 2;
 
     // One record of the chain, in chain order (closing record excluded).

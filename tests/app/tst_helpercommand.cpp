@@ -12,9 +12,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "../lib/damagedthemes.h"
-#include "../lib/themefile.h"
 #include "applicationstyle.h"
+#include "damagedthemes.h"
 #include "helpercommand.h"
 #include "helperoptions.h"
 #include "looksettings.h"
@@ -24,6 +23,7 @@
 #include "theme/tsuifiletheme.h"
 #include "theme/tsuithemefilereader.h"
 #include "theme/tsuithemefilewriter.h"
+#include "themefile.h"
 
 using namespace zd7240;
 

@@ -126,7 +126,7 @@ class TestMainWindow : public QObject {
 
     LinkPage& PageByCaption(const QString& caption) {
         for (LinkPage* page : form_->Pages()) {
-            if (Q(page->Table().caption) == caption)
+            if (Q(page->table().caption) == caption)
                 return *page;
         }
         qFatal("no page %s", qPrintable(caption));
@@ -134,7 +134,7 @@ class TestMainWindow : public QObject {
 
     LinkPage& Show(const QString& caption) {
         LinkPage& page = PageByCaption(caption);
-        form_->suiPageControl1->setActivePage(page.Sheet());
+        form_->suiPageControl1->setActivePage(page.sheet());
         return page;
     }
 
@@ -153,7 +153,7 @@ class TestMainWindow : public QObject {
     }
 
     void Press(LinkPage& page, const ButtonRow& button) {
-        auto* widget = page.Sheet()->findChild<TsuiButton*>(Q(button.name));
+        auto* widget = page.sheet()->findChild<TsuiButton*>(Q(button.name));
         QVERIFY(widget);
         QTest::mouseClick(widget, Qt::LeftButton);
     }
@@ -510,7 +510,7 @@ private Q_SLOTS:
         QFETCH(QString, label);
         LinkPage& shown = Show(page);
         QObject* object = control.isEmpty() ? static_cast<QObject*>(form_.get())
-                                            : shown.Sheet()->findChild<QWidget*>(control);
+                                            : shown.sheet()->findChild<QWidget*>(control);
         QVERIFY2(object, qPrintable(control));
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
         QVERIFY(iface && iface->isValid());
@@ -533,7 +533,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         LinkPage& page = ShowIndex(index);
         QHash<QString, QString> seen; // name -> control
-        for (QWidget* control : page.Sheet()->findChildren<QWidget*>()) {
+        for (QWidget* control : page.sheet()->findChildren<QWidget*>()) {
             if (!qobject_cast<TsuiEdit*>(control) && !qobject_cast<TsuiComboBox*>(control))
                 continue;
             const QString name =
@@ -556,7 +556,7 @@ private Q_SLOTS:
         page.Combo("suiComboBox1")->setCurrentIndex(1);
         const auto name = [&page](const char* control) {
             return QAccessible::queryAccessibleInterface(
-                       page.Sheet()->findChild<QWidget*>(QLatin1String(control)))
+                       page.sheet()->findChild<QWidget*>(QLatin1String(control)))
                 ->text(QAccessible::Name);
         };
         QCOMPARE(name("suiGroupBox6"), QStringLiteral("Card type is Ima"));
@@ -653,7 +653,7 @@ private Q_SLOTS:
             int thin; // letters two pixels wide or less (at ratio 1) that stand alone
         } buttons[] = {{"suiButton2", 1}, {"suiButton1", 1}};
         for (const auto& [name, thin] : buttons) {
-            auto* button = page.Sheet()->findChild<TsuiButton*>(QLatin1String(name));
+            auto* button = page.sheet()->findChild<TsuiButton*>(QLatin1String(name));
             QVERIFY(button);
             const QString caption = button->Caption();
             // The widths of the runs of ink, left to right; ink is where the caption changes
@@ -943,7 +943,7 @@ private Q_SLOTS:
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(adslFile);
             confirmIn(dialog);
         });
-        Press(adsl, adsl.Table().makeButton);
+        Press(adsl, adsl.table().makeButton);
         QCOMPARE(messenger_.messages, QStringList{kCongratulation});
         const QByteArray adslScript = ReadAll(adslFile);
         QCOMPARE(adslScript.count("\r\n"), 4 * 32);
@@ -964,7 +964,7 @@ private Q_SLOTS:
             if (stillOpen)
                 dialog->reject();
         });
-        Press(lan, lan.Table().makeButton);
+        Press(lan, lan.table().makeButton);
         QCOMPARE(proposed, adslFile);
         QVERIFY2(question.contains(QStringLiteral("adsl-0-1-4.txt")), qPrintable(question));
         QCOMPARE(stillOpen, !replace);
@@ -1158,7 +1158,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(int, item);
         LinkPage& page = ShowIndex(index);
-        const PageTable& row = page.Table();
+        const PageTable& row = page.table();
         const GroupRow& group = row.groups[static_cast<std::size_t>(item)];
         TsuiGroupBox* box = page.Box(group.name);
         QVERIFY(box);
@@ -1176,7 +1176,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(int, item);
         LinkPage& page = ShowIndex(index);
-        const FieldRow& field = page.Table().fields[static_cast<std::size_t>(item)];
+        const FieldRow& field = page.table().fields[static_cast<std::size_t>(item)];
         TsuiEdit* edit = page.Edit(field.name);
         QVERIFY(edit);
         QCOMPARE(edit->text(), Q(field.initial));
@@ -1200,7 +1200,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(int, item);
         LinkPage& page = ShowIndex(index);
-        const SelectorRow& selector = page.Table().selectors[static_cast<std::size_t>(item)];
+        const SelectorRow& selector = page.table().selectors[static_cast<std::size_t>(item)];
         TsuiComboBox* combo = page.Combo(selector.name);
         QVERIFY(combo);
         QCOMPARE(combo->count(), 2);
@@ -1225,7 +1225,7 @@ private Q_SLOTS:
     void notesAndButtonsBuiltFromTable() {
         QFETCH(int, index);
         LinkPage& page = ShowIndex(index);
-        const PageTable& row = page.Table();
+        const PageTable& row = page.table();
         QStringList missing;
         for (const NoteRow& note : row.notes) {
             bool found = false;
@@ -1245,7 +1245,7 @@ private Q_SLOTS:
                             .arg(rect.y())
                             .arg(rect.width())
                             .arg(rect.height());
-            auto* widget = page.Sheet()->findChild<TsuiButton*>(Q(button->name));
+            auto* widget = page.sheet()->findChild<TsuiButton*>(Q(button->name));
             if (!widget)
                 continue;
             const QRect at = widget->geometry();
@@ -1271,7 +1271,7 @@ private Q_SLOTS:
         QStringList chain;
         QWidget* widget = page.Edit("suiEdit401");
         for (int guard = 0; guard < 200 && chain.size() < expected.size(); ++guard) {
-            if (widget->focusPolicy() & Qt::TabFocus && page.Sheet()->isAncestorOf(widget))
+            if (widget->focusPolicy() & Qt::TabFocus && page.sheet()->isAncestorOf(widget))
                 chain << widget->objectName();
             widget = widget->nextInFocusChain();
         }
@@ -1292,21 +1292,21 @@ private Q_SLOTS:
 
         LinkPage& p = Show(Q(e.page));
         for (const auto& [key, text] : e.fields) {
-            if (const SelectorRow* selector = FindSelector(p.Table(), key)) {
+            if (const SelectorRow* selector = FindSelector(p.table(), key)) {
                 p.Combo(selector->name)->setCurrentIndex(QByteArray(text).toInt());
             } else {
-                const FieldRow* field = FindField(p.Table(), key);
+                const FieldRow* field = FindField(p.table(), key);
                 QVERIFY2(field, key);
                 Type(p, {{Q(field->name), QString::fromUtf8(text)}});
             }
         }
-        Press(p, p.Table().makeButton);
+        Press(p, p.table().makeButton);
 
         QCOMPARE(messenger_.messages, QStringList{kCongratulation});
         QVERIFY(errors_.errors.isEmpty());
         QVERIFY(confirmer_.questions.isEmpty()); // nothing the device refuses
         QCOMPARE(chooser_.calls, 1);
-        QCOMPARE(p.Edit(p.Table().endField)->text(), QString::fromUtf8(e.end));
+        QCOMPARE(p.Edit(p.table().endField)->text(), QString::fromUtf8(e.end));
         const QByteArray bytes = ReadAll(Target());
         QVERIFY(bytes.endsWith("\r\n"));
         QList<QByteArray> written = bytes.chopped(2).split('\n');
@@ -1367,7 +1367,7 @@ private Q_SLOTS:
         }
         LinkPage& page = Show("Lan--Mmx");
         Type(page, LanMmxExample());
-        Press(page, page.Table().makeButton);
+        Press(page, page.table().makeButton);
         QCOMPARE(page.Edit("suiEdit410")->text(), QStringLiteral("43"));
         QCOMPARE(ReadAll(Target()),
                  QByteArray("pvc lan 0/5 vlanid 100 off atm 0/7/0 optic 1 40 1 1 000 000\r\n"
@@ -1383,7 +1383,7 @@ private Q_SLOTS:
     void defaultKeepsCardType() {
         QFETCH(int, index);
         LinkPage& page = ShowIndex(index);
-        const PageTable& row = page.Table();
+        const PageTable& row = page.table();
         for (const SelectorRow& selector : row.selectors)
             page.Combo(selector.name)->setCurrentIndex(1);
         for (const FieldRow& field : row.fields)
@@ -1412,7 +1412,7 @@ private Q_SLOTS:
         QFETCH(int, item);
         const int selector = item;
         LinkPage& page = ShowIndex(index);
-        const PageTable& row = page.Table();
+        const PageTable& row = page.table();
         const SelectorRow& mine = row.selectors[static_cast<std::size_t>(selector)];
         // Each field holds the number of its control name, to be told apart.
         QStringList texts;
@@ -1463,13 +1463,13 @@ private Q_SLOTS:
         LinkPage& page = ShowIndex(index);
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-        const FieldRow* first = CheckedFields(page.Table())[0];
+        const FieldRow* first = CheckedFields(page.table())[0];
         page.Edit(first->name)->setText(QStringLiteral("1 2"));
-        page.Edit(page.Table().endField)->setText(QStringLiteral("77"));
-        Press(page, page.Table().makeButton);
+        page.Edit(page.table().endField)->setText(QStringLiteral("77"));
+        Press(page, page.table().makeButton);
         QCOMPARE(messenger_.messages, QStringList{kWarning});
         QCOMPARE(chooser_.calls, 0);
-        QCOMPARE(page.Edit(page.Table().endField)->text(), QStringLiteral("77"));
+        QCOMPARE(page.Edit(page.table().endField)->text(), QStringLiteral("77"));
         QCOMPARE(QApplication::focusWidget(), page.Edit(first->name));
         QCOMPARE(page.Edit(first->name)->selectedText(), QStringLiteral("1 2"));
     }
@@ -1485,7 +1485,7 @@ private Q_SLOTS:
                     {"suiEdit404", "103"},
                     {"suiEdit408", "+1"},
                     {"suiEdit409", "x"}});
-        Press(page, page.Table().makeButton);
+        Press(page, page.table().makeButton);
         QCOMPARE(messenger_.messages, QStringList{kWarning});
         QCOMPARE(form_->LastResult().failedField->name, std::string_view("suiEdit408"));
         QCOMPARE(QApplication::focusWidget(), page.Edit("suiEdit408"));
@@ -1499,7 +1499,7 @@ private Q_SLOTS:
         chooser_.answer.reset();
         LinkPage& page = Show("Lan--Mmx");
         Type(page, LanMmxExample());
-        Press(page, page.Table().makeButton);
+        Press(page, page.table().makeButton);
         QCOMPARE(chooser_.calls, 1);
         QCOMPARE(page.Edit("suiEdit410")->text(), QStringLiteral("43"));
         QVERIFY(messenger_.messages.isEmpty());
@@ -1565,15 +1565,15 @@ private Q_SLOTS:
 
         LinkPage& p = Show(page);
         Type(p, texts);
-        if (!p.Table().selectors.empty())
-            p.Combo(p.Table().selectors[0].name)->setCurrentIndex(cardType);
+        if (!p.table().selectors.empty())
+            p.Combo(p.table().selectors[0].name)->setCurrentIndex(cardType);
         QString title, text, endShown;
         QStringList buttons;
         int choosersBefore = -1;
         WhenShown<QDialog>([&](QDialog* window) {
             title = window->windowTitle();
             text = window->findChild<QLabel*>(QStringLiteral("lbl"))->text();
-            endShown = p.Edit(p.Table().endField)->text();
+            endShown = p.Edit(p.table().endField)->text();
             choosersBefore = chooser_.calls;
             QList<TsuiButton*> found = window->findChildren<TsuiButton*>();
             std::sort(found.begin(), found.end(),
@@ -1582,7 +1582,7 @@ private Q_SLOTS:
                 buttons << button->Caption();
             QTest::mouseClick(found.value(ok ? 0 : 1), Qt::LeftButton);
         });
-        Press(p, p.Table().makeButton);
+        Press(p, p.table().makeButton);
 
         QCOMPARE(title, QStringLiteral("Warning"));
         QCOMPARE(text.split(QLatin1Char('\n')), lines);
@@ -1612,7 +1612,7 @@ private Q_SLOTS:
         LinkPage& page = Show("Lan--Mmx");
         Type(page, LanMmxExample() + Texts{{"suiEdit403", "0"}});
         confirmer_.answer = false;
-        Press(page, page.Table().makeButton);
+        Press(page, page.table().makeButton);
         QCOMPARE(
             confirmer_.questions,
             QStringList{
@@ -1622,7 +1622,7 @@ private Q_SLOTS:
 
         confirmer_.questions.clear();
         Type(page, {{"suiEdit409", "x"}});
-        Press(page, page.Table().makeButton);
+        Press(page, page.table().makeButton);
         QVERIFY(confirmer_.questions.isEmpty());
         QCOMPARE(messenger_.messages, QStringList{kWarning});
     }
@@ -1631,7 +1631,7 @@ private Q_SLOTS:
     void failuresGoToTheErrorReport() {
         LinkPage& page = Show("Lan--Mmx");
         Type(page, LanMmxExample() + Texts{{"suiEdit404", "99999999999"}});
-        Press(page, page.Table().makeButton);
+        Press(page, page.table().makeButton);
         QCOMPARE(errors_.errors,
                  QStringList{QStringLiteral("'99999999999' is not a valid integer value")});
         QCOMPARE(chooser_.calls, 0);
@@ -1640,7 +1640,7 @@ private Q_SLOTS:
         errors_.errors.clear();
         chooser_.answer = QFile::encodeName(dir_->filePath("missing/zd7240.txt")).toStdString();
         Type(page, {{"suiEdit404", "103"}});
-        Press(page, page.Table().makeButton);
+        Press(page, page.table().makeButton);
         QCOMPARE(errors_.errors.size(), 1);
         QVERIFY(messenger_.messages.isEmpty());
         QCOMPARE(page.Edit("suiEdit410")->text(), QStringLiteral("43"));
@@ -1663,7 +1663,7 @@ private Q_SLOTS:
             label = dialog->labelText();
             QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
         });
-        Press(page, page.Table().makeButton);
+        Press(page, page.table().makeButton);
         QCOMPARE(form_->LastResult().outcome, FrameOutcome::Aborted);
         QVERIFY(form_->LastResult().lines > 0);
         QVERIFY2(label.contains(QStringLiteral("lines")), qPrintable(label));

@@ -12,8 +12,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "../lib/tempdir.h"
 #include "processguard.h"
+#include "tempdir.h"
 
 namespace zd7240 {
 namespace {

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../lib/tempdir.h"
+#include "tempdir.h"
 
 namespace zd7240::test {
 

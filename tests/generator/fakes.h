@@ -19,7 +19,7 @@ public:
         for (const SelectorRow& s : page.selectors)
             indices[std::string(s.name)] = 0;
     }
-    std::string Text(std::string_view control) const override {
+    std::string text(std::string_view control) const override {
         reads.push_back(std::string(control));
         auto it = texts.find(std::string(control));
         return it == texts.end() ? std::string() : it->second;

@@ -8,10 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "../lib/tempdir.h"
-#include "../lib/workedexamples.h"
 #include "fakes.h"
 #include "frame.h"
+#include "tempdir.h"
+#include "workedexamples.h"
 
 namespace zd7240 {
 namespace {
@@ -151,6 +151,65 @@ TEST(Frame, CancelShowsTheEndValueAndTouchesNothing) {
     EXPECT_EQ(fields.texts["suiEdit410"], "43");
     EXPECT_TRUE(run.messenger.messages.empty());
     EXPECT_TRUE(run.errors.errors.empty());
+}
+
+// The hint question comes once per press, with the job whose End value is shown and
+// before the file is chosen; "no" ends the press as a cancelled save does, and a press
+// that fails the check or the conversion is never asked about.
+TEST(Frame, HintsAreAskedOnceAboutTheShownJobBeforeTheFile) {
+    struct Recorder : HintConfirmer {
+        bool ConfirmHints(const Job& job) override {
+            ends.push_back(job.endValue());
+            chooserCallsBefore.push_back(chooser->calls);
+            endShown.push_back(fields->texts["suiEdit410"]);
+            return answer;
+        }
+        bool answer = true;
+        FixedChooser* chooser = nullptr;
+        MapFields* fields = nullptr;
+        std::vector<std::int32_t> ends;
+        std::vector<int> chooserCallsBefore;
+        std::vector<std::string> endShown;
+    };
+    struct Case {
+        const char* name;
+        const char* vlanStart; // suiEdit403
+        bool answer;
+        int asked;
+        FrameOutcome outcome;
+    };
+    const Case cases[] = {
+        {"confirmed", "100", true, 1, FrameOutcome::Written},
+        {"refused", "0", false, 1, FrameOutcome::Cancelled},
+        {"not digits", "x", false, 0, FrameOutcome::InvalidInput},
+        {"too large", "99999999999", false, 0, FrameOutcome::ConversionFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        MapFields fields = LanMmx();
+        fields.texts["suiEdit403"] = c.vlanStart;
+        Press run(dir.File("out.txt"));
+        Recorder hints;
+        hints.answer = c.answer;
+        hints.chooser = &run.chooser;
+        hints.fields = &fields;
+        FrameSeams seams{fields, run.chooser, run.messenger, run.errors};
+        seams.hints = &hints;
+        const FrameResult result = RunFrame(Page("Lan--Mmx"), seams);
+        EXPECT_EQ(result.outcome, c.outcome);
+        ASSERT_EQ(int(hints.ends.size()), c.asked);
+        if (c.asked == 0)
+            continue;
+        EXPECT_EQ(hints.ends[0], result.endValue);
+        EXPECT_EQ(hints.endShown[0], std::to_string(result.endValue));
+        EXPECT_EQ(hints.chooserCallsBefore[0], 0);
+        EXPECT_EQ(run.chooser.calls, c.answer ? 1 : 0);
+        if (!c.answer) {
+            EXPECT_TRUE(run.messenger.messages.empty());
+            EXPECT_FALSE(std::filesystem::exists(dir.File("out.txt")));
+        }
+    }
 }
 
 TEST(Frame, EmptyWalkCreatesOrTruncatesTheFileAndReportsSuccess) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../lib/tempdir.h"
-#include "../lib/workedexamples.h"
 #include "fakes.h"
 #include "frame.h"
+#include "tempdir.h"
+#include "workedexamples.h"
 
 namespace zd7240 {
 namespace {

@@ -92,7 +92,7 @@ TEST(Running, EveryPageAndFormatReadsBackAsItsOwnJob) {
             const FieldRow* counter = FindField(page, page.walkFields.back());
             MapFields shifted = p.fields;
             shifted.texts[std::string(counter->name)] =
-                std::to_string(std::stoll(p.fields.Text(counter->name)) + 1);
+                std::to_string(std::stoll(p.fields.text(counter->name)) + 1);
             Job other(page, shifted);
             other.SelectFormat(shifted);
             std::vector<Job> jobs;

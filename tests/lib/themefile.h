@@ -14,7 +14,7 @@ namespace zd7240::test {
 // theme, so the rest of the suite still runs.
 inline QString WriteThemeFile(const QTemporaryDir& folder, const QString& name,
                               const TsuiThemeFileWriter& writer) {
-    const QString path = folder.filePath(name);
+    QString path = folder.filePath(name);
     QString error;
     if (writer.writeTo(path, &error))
         return path;

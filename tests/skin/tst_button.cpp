@@ -13,12 +13,12 @@
 
 #include <memory>
 
-#include "../lib/bitmapface.h"
-#include "../lib/themefile.h"
+#include "bitmapface.h"
 #include "controls/buttonface.h"
 #include "controls/tsuibutton.h"
 #include "theme/tsuifiletheme.h"
 #include "theme/tsuithemefilewriter.h"
+#include "themefile.h"
 
 using zd7240::test::WriteThemeFile;
 
@@ -518,7 +518,7 @@ private Q_SLOTS:
         auto* edit = new QLineEdit(&window);
         auto* ok = new TsuiButton(&window);
         ok->move(0, 40);
-        ok->setDefault_(true);
+        ok->setDefaultButton(true);
         auto* cancel = new TsuiButton(&window);
         cancel->move(100, 40);
         cancel->setCancel(true);
@@ -539,7 +539,7 @@ private Q_SLOTS:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClick(edit, Qt::Key_Escape, Qt::ControlModifier);
-        ok->setDefault_(false);
+        ok->setDefaultButton(false);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(okClicked.count(), 1);
         QCOMPARE(cancelClicked.count(), 1);

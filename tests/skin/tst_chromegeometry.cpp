@@ -1,9 +1,10 @@
 // The window chrome's geometry rules from tables: host sizes, frame placement, border
 // strips, the resize band, hand resizing, the window shape, sections, title buttons,
-// caption shortening, the ordered hit test and the frame's mouse gestures.
+// caption shortening, the ordered hit test, the frame's mouse gestures and the chrome's keys.
 #include <QtTest>
 
 #include "chrome/chromegeometry.h"
+#include "chrome/chromekeys.h"
 #include "chrome/framegesture.h"
 
 using namespace chrome;
@@ -427,6 +428,156 @@ private Q_SLOTS:
         }
         QCOMPARE(got.join(' '), actions);
         QCOMPARE(state, FrameState::Idle);
+    }
+
+    // Key sequences on a bar of three items, "&File", "&Edit" (disabled) and "&Help", one
+    // token per event: a key pressed in the window (`alt`, `ctrl+alt`, `left`, `down`,
+    // `esc`, `h`, ...), `^alt` its release (`^alt*` auto-repeated), `menu:KEY` a key in the
+    // open menu (`menu:right>` with a sub-menu under the selection), `hidden` the open
+    // menu gone, `click`, `deactivate`, `focusout`, `open:N` item N pressed with the mouse,
+    // `openkey:N` by its access key, `app:KEY` a key anywhere in the program, `host:KEY` a
+    // key no control took (`host-inactive:KEY` in an inactive window). The answers, one
+    // per event: the action (`-` none, `popupNk`/`popupNm` from the keyboard or the
+    // mouse, `close`, `laterNk`, `system`, `shortcut`), `!` when the key is kept, then
+    // `@N` when an item is highlighted.
+    void chromeKeys_data() {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<QString>("answers");
+        QTest::newRow("Alt alone highlights the first item, and again leaves")
+            << "alt ^alt alt ^alt"
+            << "- !@0 !@0 !";
+        QTest::newRow("Alt with another key is no menu key") << "alt x ^alt ctrl+alt ^alt"
+                                                             << "- - - - -";
+        QTest::newRow("an auto-repeated release changes nothing") << "alt ^alt* ^alt"
+                                                                  << "- - !@0";
+        QTest::newRow("Left and Right walk round the enabled items")
+            << "alt ^alt right right left left"
+            << "- !@0 !@2 !@0 !@2 !@0";
+        QTest::newRow("Down opens the highlighted item from the keyboard") << "alt ^alt right down"
+                                                                           << "- !@0 !@2 popup2k!";
+        QTest::newRow("Return, Enter and Space open it too")
+            << "alt ^alt return hidden alt ^alt enter hidden alt ^alt space"
+            << "- !@0 popup0k! - - !@0 popup0k! - - !@0 popup0k!";
+        QTest::newRow("an access key without Alt; a disabled item's is kept and ignored")
+            << "alt ^alt e h"
+            << "- !@0 !@0 popup2k!";
+        QTest::newRow("any other key stays with the bar") << "alt ^alt x tab"
+                                                          << "- !@0 !@0 !@0";
+        QTest::newRow("Esc leaves the bar") << "alt ^alt esc x"
+                                            << "- !@0 ! -";
+        QTest::newRow("a click or deactivation leaves it; losing the focus does not")
+            << "alt ^alt focusout right click right alt ^alt deactivate"
+            << "- !@0 @0 !@2 - - - !@0 -";
+        QTest::newRow("Esc in a menu opened from the keyboard goes back to its item")
+            << "alt ^alt right down menu:esc hidden"
+            << "- !@0 !@2 popup2k! - @2";
+        QTest::newRow("Esc in a menu opened with the mouse simply closes")
+            << "open:2 menu:esc hidden x"
+            << "popup2m - - -";
+        QTest::newRow("Left and Right in a menu go on to the next enabled item's menu")
+            << "open:0 menu:right hidden openkey:2 menu:right hidden openkey:0 menu:left"
+            << "popup0m close! later2k popup2k close! later0k popup0k close!";
+        QTest::newRow("Right into a sub-menu stays with the menu") << "openkey:0 menu:right> menu:x"
+                                                                   << "popup0k - -";
+        QTest::newRow("the open item pressed again opens nothing; a disabled one never")
+            << "open:0 open:0 open:1"
+            << "popup0m - -";
+        QTest::newRow("Alt alone with a menu open does not highlight") << "open:0 alt ^alt"
+                                                                       << "popup0m - !";
+        QTest::newRow("Alt+Space anywhere opens the system menu, not with Control")
+            << "app:alt+space app:ctrl+alt+space app:space app:alt+x"
+            << "system! - - -";
+        QTest::newRow("keys no control took go to the shortcuts of an active window")
+            << "host:ctrl+e host-inactive:ctrl+e"
+            << "shortcut -";
+    }
+    void chromeKeys() {
+        QFETCH(QString, events);
+        QFETCH(QString, answers);
+        const BarItem items[] = {
+            {true, true, Qt::Key_F}, {false, true, Qt::Key_E}, {true, true, Qt::Key_H}};
+        static const QHash<QString, int> kKeys = {
+            {"alt", Qt::Key_Alt},     {"left", Qt::Key_Left},     {"right", Qt::Key_Right},
+            {"down", Qt::Key_Down},   {"return", Qt::Key_Return}, {"enter", Qt::Key_Enter},
+            {"space", Qt::Key_Space}, {"esc", Qt::Key_Escape},    {"tab", Qt::Key_Tab},
+            {"e", Qt::Key_E},         {"h", Qt::Key_H},           {"x", Qt::Key_X}};
+        // "ctrl+alt+space": the last part is the key, the others its modifiers (an Alt key
+        // is itself reported with the Alt modifier, as Qt does).
+        const auto keyOf = [&](const QString& text, KeyEvent& event) {
+            const QStringList parts = text.split('+');
+            QVERIFY2(kKeys.contains(parts.last()), qPrintable(text));
+            event.key = kKeys.value(parts.last());
+            event.modifiers = event.key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier;
+            for (const QString& part : parts.first(parts.size() - 1))
+                event.modifiers |= part == "ctrl" ? Qt::ControlModifier : Qt::AltModifier;
+        };
+        MenuBarKeys state;
+        bool shown = false;
+        QStringList got;
+        for (QString token : events.split(' ')) {
+            KeyEvent event{KeyInput::BarKeyPress};
+            if (token == "hidden") {
+                event.input = KeyInput::MenuHidden;
+                shown = false;
+            } else if (token == "click" || token == "deactivate" || token == "focusout") {
+                event.input = token == "click"        ? KeyInput::MousePress
+                              : token == "deactivate" ? KeyInput::Deactivate
+                                                      : KeyInput::FocusOut;
+            } else if (token.startsWith("open")) {
+                event.input = KeyInput::OpenRequest;
+                event.index = token.section(':', 1).toInt();
+                event.fromKeyboard = token.startsWith("openkey");
+            } else if (token.startsWith("menu:")) {
+                event.input = KeyInput::MenuKeyPress;
+                event.activeHasSubMenu = token.endsWith('>');
+                token.remove('>');
+                keyOf(token.section(':', 1), event);
+            } else if (token.startsWith("app:")) {
+                event.input = KeyInput::AppKeyPress;
+                keyOf(token.section(':', 1), event);
+            } else if (token.startsWith("host")) {
+                event.input = KeyInput::HostKeyPress;
+                event.shortcutsLive = token.startsWith("host:");
+                keyOf(token.section(':', 1), event);
+            } else if (token.startsWith('^')) {
+                event.input = KeyInput::BarKeyRelease;
+                event.autoRepeat = token.endsWith('*');
+                keyOf(token.mid(1).remove('*'), event);
+            } else {
+                keyOf(token, event);
+            }
+            event.menuShown = shown;
+            const KeyStep step = NextKeyStep(state, event, items);
+            state = step.state;
+            QString answer;
+            switch (step.action) {
+            case KeyAction::None:
+                answer = step.swallow || state.hot >= 0 ? "" : "-";
+                break;
+            case KeyAction::PopUp:
+                answer = QString("popup%1%2").arg(step.index).arg(step.fromKeyboard ? 'k' : 'm');
+                shown = true;
+                break;
+            case KeyAction::CloseMenu:
+                answer = "close";
+                break;
+            case KeyAction::PopUpLater:
+                answer = QString("later%1%2").arg(step.index).arg(step.fromKeyboard ? 'k' : 'm');
+                break;
+            case KeyAction::OpenSystemMenu:
+                answer = "system";
+                break;
+            case KeyAction::RunShortcut:
+                answer = "shortcut";
+                break;
+            }
+            if (step.swallow)
+                answer += '!';
+            if (state.hot >= 0)
+                answer += QString("@%1").arg(state.hot);
+            got << answer;
+        }
+        QCOMPARE(got.join(' '), answers);
     }
 };
 

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "../lib/bitmapface.h"
-#include "../lib/builtinlooks.h"
+#include "bitmapface.h"
+#include "builtinlooks.h"
 #include "controls/comboboxface.h"
 #include "controls/editface.h"
 #include "controls/groupboxface.h"

@@ -13,7 +13,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "../lib/builtinlooks.h"
+#include "builtinlooks.h"
 #include "chrome/framemenubar.h"
 #include "chrome/framemenubarbutton.h"
 #include "chrome/menubarpainter.h"
@@ -119,7 +119,7 @@ struct MenuWindow {
     FrameMenuBar* bar() const { return frame->MenuBar(); }
     QStringList captions() const {
         QStringList list;
-        for (const FrameMenuBarButton* button : bar()->Buttons())
+        for (const FrameMenuBarButton* button : bar()->buttons())
             list << button->text() + (button->isEnabled() ? QString() : QStringLiteral("(off)"));
         return list;
     }
@@ -451,8 +451,8 @@ private Q_SLOTS:
         QVERIFY(w.bar());
         QCOMPARE(w.captions(), QStringList({"&File", "&Help"}));
         QCOMPARE(w.bar()->geometry(), w.frame->MenuBarRect());
-        QCOMPARE(w.bar()->Buttons()[0]->x(), 0);
-        QCOMPARE(w.bar()->Buttons()[1]->x(), w.bar()->Buttons()[0]->width());
+        QCOMPARE(w.bar()->buttons()[0]->x(), 0);
+        QCOMPARE(w.bar()->buttons()[1]->x(), w.bar()->buttons()[0]->width());
 
         w.help->setTitle(QStringLiteral("&Assist"));
         w.file->menuAction()->setEnabled(false);
@@ -462,7 +462,7 @@ private Q_SLOTS:
 
         w.frame->setMenuBarHeight(30);
         QCOMPARE(w.bar()->height(), 30);
-        for (const FrameMenuBarButton* button : w.bar()->Buttons())
+        for (const FrameMenuBarButton* button : w.bar()->buttons())
             QCOMPARE(button->height(), 30);
 
         w.frame->setMenu(nullptr);
@@ -470,7 +470,7 @@ private Q_SLOTS:
         QVERIFY(!w.menu->Form());
         QCOMPARE(w.frame->TitleBar()->y(), 0);
         w.frame->setMenu(w.menu);
-        QCOMPARE(w.bar()->Buttons().size(), 3);
+        QCOMPARE(w.bar()->buttons().size(), 3);
         delete w.menu;
         QVERIFY(!w.bar());
     }
@@ -487,13 +487,13 @@ private Q_SLOTS:
         // Alt alone highlights the first button.
         QTest::keyPress(w.host.get(), Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(w.host.get(), Qt::Key_Alt, Qt::NoModifier);
-        QCOMPARE(w.bar()->HotIndex(), 0);
+        QCOMPARE(w.bar()->hotIndex(), 0);
         const QImage image = w.bar()->grab().toImage();
         if (!qEnvironmentVariableIsEmpty("ZD7240_GRAB_DIR")) {
             image.save(qEnvironmentVariable("ZD7240_GRAB_DIR") + QStringLiteral("/bar-") +
                        QTest::currentDataTag() + QStringLiteral(".png"));
         }
-        const QRect hot = w.bar()->Buttons()[0]->geometry();
+        const QRect hot = w.bar()->buttons()[0]->geometry();
         const QPoint free(w.bar()->width() - 2, 5);
         if (style == TsuiUIStyle::MacOS) {
             const QImage bar = SkinLook::picture<SkinPicture::MacOSMenuBar>().whole();
@@ -534,45 +534,45 @@ private Q_SLOTS:
         FrameMenuBar* bar = w.bar();
         QTest::keyClick(w.host.get(), Qt::Key_H, Qt::AltModifier);
         QTRY_VERIFY(w.help->isVisible());
-        QCOMPARE(bar->OpenIndex(), 1);
+        QCOMPARE(bar->openIndex(), 1);
         QCOMPARE(w.help->activeAction(), w.docs);
         QTest::keyClick(w.help, Qt::Key_Escape);
         QTRY_VERIFY(!w.help->isVisible());
-        QCOMPARE(bar->HotIndex(), 1);
+        QCOMPARE(bar->hotIndex(), 1);
         QTest::keyClick(w.host.get(), Qt::Key_Escape);
-        QCOMPARE(bar->HotIndex(), -1);
+        QCOMPARE(bar->hotIndex(), -1);
 
         QTest::keyPress(w.host.get(), Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(w.host.get(), Qt::Key_Alt, Qt::NoModifier);
-        QCOMPARE(bar->HotIndex(), 0);
+        QCOMPARE(bar->hotIndex(), 0);
         QTest::keyClick(w.host.get(), Qt::Key_Right);
-        QCOMPARE(bar->HotIndex(), 1);
+        QCOMPARE(bar->hotIndex(), 1);
         QTest::keyClick(w.host.get(), Qt::Key_Right);
-        QCOMPARE(bar->HotIndex(), 0);
+        QCOMPARE(bar->hotIndex(), 0);
         QTest::keyClick(w.host.get(), Qt::Key_Down);
         QTRY_VERIFY(w.file->isVisible());
         QCOMPARE(w.file->activeAction(), w.newItem);
         QTest::keyClick(w.file, Qt::Key_Left);
         QTRY_VERIFY(w.help->isVisible());
         QVERIFY(!w.file->isVisible());
-        QCOMPARE(bar->OpenIndex(), 1);
+        QCOMPARE(bar->openIndex(), 1);
         QTest::keyClick(w.help, Qt::Key_Right);
         QTRY_VERIFY(w.file->isVisible());
         QTest::keyClick(w.file, Qt::Key_Escape);
         QTRY_VERIFY(!w.file->isVisible());
-        QCOMPARE(bar->HotIndex(), 0);
+        QCOMPARE(bar->hotIndex(), 0);
         // Alt again leaves the bar; the key after a plain Alt+letter is no bar key.
         QTest::keyPress(w.host.get(), Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(w.host.get(), Qt::Key_Alt, Qt::NoModifier);
-        QCOMPARE(bar->HotIndex(), -1);
+        QCOMPARE(bar->hotIndex(), -1);
 
         // A disabled item is skipped and its access key opens nothing.
         w.file->menuAction()->setEnabled(false);
         QTest::keyPress(w.host.get(), Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(w.host.get(), Qt::Key_Alt, Qt::NoModifier);
-        QCOMPARE(bar->HotIndex(), 1);
+        QCOMPARE(bar->hotIndex(), 1);
         QTest::keyClick(w.host.get(), Qt::Key_Left);
-        QCOMPARE(bar->HotIndex(), 1);
+        QCOMPARE(bar->hotIndex(), 1);
         QTest::keyClick(w.host.get(), Qt::Key_Escape);
         QTest::keyClick(w.host.get(), Qt::Key_F, Qt::AltModifier);
         QTest::qWait(50);
@@ -648,13 +648,13 @@ private Q_SLOTS:
     void clickOpensTheMenu() {
         MenuWindow w(TsuiUIStyle::WinXP);
         QVERIFY(w.show());
-        FrameMenuBarButton* button = w.bar()->Buttons()[1];
+        FrameMenuBarButton* button = w.bar()->buttons()[1];
         QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
         QTRY_VERIFY(w.help->isVisible());
         QCOMPARE(w.help->pos(), button->mapToGlobal(QPoint(0, button->height())));
         QVERIFY(w.bar()->ButtonFace(button).selected);
         w.help->close();
-        QTRY_COMPARE(w.bar()->OpenIndex(), -1);
+        QTRY_COMPARE(w.bar()->openIndex(), -1);
         QVERIFY(!w.bar()->ButtonFace(button).selected);
     }
 
@@ -665,7 +665,7 @@ private Q_SLOTS:
         MenuWindow w(TsuiUIStyle::WinXP);
         QVERIFY(w.show());
         FrameMenuBar* bar = w.bar();
-        FrameMenuBarButton* button = bar->Buttons()[1];
+        FrameMenuBarButton* button = bar->buttons()[1];
         const auto open = [&] {
             button->setAttribute(Qt::WA_UnderMouse, true); // what the lost leave left
             QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
@@ -676,18 +676,18 @@ private Q_SLOTS:
         open();
         QTest::keyClick(w.help, Qt::Key_Escape);
         QTRY_VERIFY(!w.help->isVisible());
-        QCOMPARE(bar->HotIndex(), -1); // opened by the mouse: Esc does not keep the bar
+        QCOMPARE(bar->hotIndex(), -1); // opened by the mouse: Esc does not keep the bar
         QVERIFY(!bar->ButtonFace(button).hot);
         open();
         w.docs->trigger();
         w.help->close();
-        QTRY_COMPARE(bar->OpenIndex(), -1);
+        QTRY_COMPARE(bar->openIndex(), -1);
         QVERIFY(!bar->ButtonFace(button).hot);
         // With the pointer over the button, it shows hover.
         QCursor::setPos(button->mapToGlobal(button->rect().center()));
         open();
         w.help->close();
-        QTRY_COMPARE(bar->OpenIndex(), -1);
+        QTRY_COMPARE(bar->openIndex(), -1);
         QVERIFY(bar->ButtonFace(button).hot);
     }
 };

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../lib/builtinlooks.h"
+#include "builtinlooks.h"
 #include "controls/tabrowgeometry.h"
 #include "controls/tsuipagecontrol.h"
 #include "controls/tsuitabcontroltoppanel.h"

@@ -7,13 +7,13 @@
 
 #include <type_traits>
 
-#include "../lib/themefile.h"
 #include "controls/tsuibutton.h"
 #include "drawing/drawingoperations.h"
 #include "drawing/skinbitmaps.h"
 #include "look/skinlook.h"
 #include "theme/tsuifiletheme.h"
 #include "theme/tsuithemefilewriter.h"
+#include "themefile.h"
 
 // Asking a getter of the wrong kind does not compile.
 template <typename E>

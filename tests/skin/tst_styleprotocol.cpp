@@ -4,7 +4,6 @@
 #include <QtTest>
 #include <stdexcept>
 
-#include "../lib/themefile.h"
 #include "chrome/tsuiform.h"
 #include "chrome/tsuimainmenu.h"
 #include "chrome/tsuimessagedialog.h"
@@ -19,6 +18,7 @@
 #include "theme/themeelements.h"
 #include "theme/tsuifiletheme.h"
 #include "theme/tsuithemefilewriter.h"
+#include "themefile.h"
 
 // Everything the probes did, in order, as "name:event".
 QStringList journal;

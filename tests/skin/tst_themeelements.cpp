@@ -8,8 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "../lib/builtinlooks.h"
-#include "../lib/themefile.h"
+#include "builtinlooks.h"
 #include "drawing/drawingoperations.h"
 #include "drawing/skinbitmaps.h"
 #include "look/styleselection.h"
@@ -17,6 +16,7 @@
 #include "theme/tsuifiletheme.h"
 #include "theme/tsuithemefilereader.h"
 #include "theme/tsuithemefilewriter.h"
+#include "themefile.h"
 
 namespace {
 

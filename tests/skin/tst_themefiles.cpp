@@ -4,9 +4,8 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "../lib/builtinlooks.h"
-#include "../lib/damagedthemes.h"
-#include "../lib/themefile.h"
+#include "builtinlooks.h"
+#include "damagedthemes.h"
 #include "drawing/skinbitmaps.h"
 #include "look/styleselection.h"
 #include "theme/themeelements.h"
@@ -15,6 +14,7 @@
 #include "theme/tsuifilethememgr.h"
 #include "theme/tsuithemefilereader.h"
 #include "theme/tsuithemefilewriter.h"
+#include "themefile.h"
 #include "themefilebuilder.h"
 
 using zd7240::test::WriteThemeFile;

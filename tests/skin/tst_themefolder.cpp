@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QtTest>
 
-#include "../lib/builtinlooks.h"
+#include "builtinlooks.h"
 #include "theme/themeelements.h"
 #include "theme/themefolder.h"
 #include "theme/themelisting.h"

@@ -13,8 +13,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "../lib/builtinlooks.h"
-#include "../lib/themefile.h"
+#include "builtinlooks.h"
 #include "chrome/refusalreport.h"
 #include "chrome/tsuiform.h"
 #include "chrome/tsuititlebar.h"
@@ -24,6 +23,7 @@
 #include "look/systemcolors.h"
 #include "theme/tsuifiletheme.h"
 #include "theme/tsuithemefilewriter.h"
+#include "themefile.h"
 
 using zd7240::test::WriteThemeFile;
 
