@@ -1,9 +1,10 @@
 #pragma once
 // The seam between base/'s portable code and its two system halves: posix/ (Linux and
-// the other POSIX systems) and win/ (Windows). Each half implements every function
-// declared here, and the public headers' functions that are system matters (opening,
-// placing and removing files, the interrupt handlers, the standard streams); the code in
-// base/ itself makes no system call and is the same on both. Descriptors are the C
+// the other POSIX systems) and win/ (Windows). Each half implements the functions of the
+// first part below, and the public headers' functions that are system matters (opening,
+// placing and removing files, the interrupt handlers, the standard streams); the second
+// part is portable code the halves share. The code in base/ itself makes no system call
+// and is the same on both. Descriptors are the C
 // runtime's int descriptors on both systems (on Windows each one wraps a HANDLE).
 // Failures are errno values on both, so that a message reads the same everywhere.
 //
@@ -50,16 +51,33 @@ void RemoveFile(const std::string& path);
 // other threads (processguard.h).
 std::thread StartQuietThread(std::function<void()> body);
 
-// The last path separator of `path` ('/', and '\\' on Windows), or npos.
-std::size_t LastSeparator(std::string_view path);
+// Fills `bytes` from the system's random source (from the process id and a counter when
+// it fails).
+void RandomBytes(unsigned char* bytes, std::size_t size);
+
+// Installs the handlers of ExitOnInterrupt (processguard.h).
+void InstallInterruptHandlers();
+
+// What standard output's last failure was, when the stream no longer knows (an errno).
+int StandardOutputFailure();
+
+// ---- Portable, shared by both halves ----
+
+// Temporaries are named ".NAME.zd7240-XXXXXX.tmp": a name a person does not pick by
+// chance, so a clean-up of stale ones never takes a file of theirs. NAME is cut short
+// where the whole would pass the file system's 255 bytes, so any target name can be
+// written.
+inline constexpr std::string_view kTempSuffix = ".tmp";
+// ".NAME.zd7240-" for the target name `base`.
+std::string TempPrefix(const std::string& base);
+bool IsOurTemporary(std::string_view name);
+// Six random letters and digits for a temporary's name.
+std::string RandomTag();
 
 // The interrupt handlers' side of processguard.h: the program's name, the note, and
 // every registered temporary handed to `remove`. Safe in a signal handler.
 const char* InterruptProgram();
 std::string_view InterruptNote();
 void ForEachTemporary(void (*remove)(const char* path));
-
-// What standard output's last failure was, when the stream no longer knows (an errno).
-int StandardOutputFailure();
 
 } // namespace zd7240::platform

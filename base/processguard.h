@@ -5,6 +5,7 @@
 // shows text from outside (field values, names read from a file) with its control
 // characters escaped so that they cannot act on the terminal.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ void SetInterruptNote(std::string_view note);
 // interrupt; the next writer into its folder removes it).
 int RegisterTemporary(const std::string& path);
 void ForgetTemporary(int slot);
+
+// Over a limit on the size of files (RLIMIT_FSIZE), a write fails with EFBIG rather
+// than ending the process (SIGXFSZ ignored), so that the writer keeps the old file.
+// Nothing to do where the system has no such signal.
+void KeepRunningPastFileSizeLimit();
+
+// How many descriptors this process may hold open, the limit first raised to its
+// ceiling where the system allows; 0 when it cannot be told.
+std::size_t OpenFileLimit();
 
 // Makes sure descriptors 0, 1 and 2 are open, so that files opened later cannot take
 // their numbers. A closed one is replaced by /dev/null opened read-only: reading it

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -265,7 +264,7 @@ int Run(std::vector<std::string_view> args) {
         return cli::PrintDryRun(*page, fields);
 
     // Over a file size limit, let the write fail and the old file stay, rather than die.
-    std::signal(SIGXFSZ, SIG_IGN);
+    KeepRunningPastFileSizeLimit();
     if (output != "-")
         SetInterruptNote("; " + EscapeText(output) + " was left as it was");
 
