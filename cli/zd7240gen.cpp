@@ -285,6 +285,7 @@ int Run(std::vector<std::string_view> args) {
 int main(int argc, char** argv) {
     GuardStandardDescriptors();
     ExitOnInterrupt(kProgram);
-    const int status = Run(std::vector<std::string_view>(argv + 1, argv + argc));
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
+    const int status = Run(std::vector<std::string_view>(args.begin(), args.end()));
     return FinishStandardOutput(kProgram, status);
 }
