@@ -22,6 +22,8 @@ std::optional<RefusedTarget> CheckFolderTargets(const std::string& dir,
                 return RefusedTarget{path, "is a symbolic link, not a file"};
             if (attributes & FILE_ATTRIBUTE_DIRECTORY)
                 return RefusedTarget{path, "is a folder, not a file"};
+            if (attributes & FILE_ATTRIBUTE_READONLY)
+                return RefusedTarget{path, std::string("cannot be written: ") + std::strerror(EACCES)};
             // Opened without truncating, as the safe writer itself first probes it.
             const HANDLE probe = win::OpenPath(path, GENERIC_WRITE, OPEN_EXISTING);
             if (probe == INVALID_HANDLE_VALUE)

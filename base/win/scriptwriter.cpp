@@ -245,6 +245,10 @@ TargetPlan Resolve(const std::string& path) {
     if (plan.exists) {
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             return fail(FileError::Kind::Create, EISDIR);
+        // Read-only refuses writing to everyone, administrators included (Wine run as
+        // root would otherwise open it).
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            return fail(FileError::Kind::Create, EACCES);
         // The target itself must be writable (not read-only, not held by a program that
         // shares no writing); the probe also tells whether it is standard output.
         const HANDLE probe = win::OpenPath(path, GENERIC_WRITE, OPEN_EXISTING);
