@@ -263,8 +263,8 @@ private:
     const std::size_t batch_; // buffers ready before a sleeping side is woken
     std::vector<Buffer> buffers_;
     std::vector<platform::Piece> pieces_; // the batch being written, on the thread
-    std::vector<char> scratch_; // the old bytes being compared, on the thread
-    std::size_t front_ = 0;     // being filled
+    std::vector<char> scratch_;           // the old bytes being compared, on the thread
+    std::size_t front_ = 0;               // being filled
     std::mutex mutex_;
     std::condition_variable work_; // the thread waits for a filled buffer
     std::condition_variable room_; // the formatting side waits for a free one

@@ -8,7 +8,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-
 namespace zd7240 {
 
 FolderFacts LookAtFolder(const std::string& folder) {

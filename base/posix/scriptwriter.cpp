@@ -478,8 +478,8 @@ void ScriptWriter::Open(const std::string& path) {
 
 void ScriptWriter::OpenNamedTemporary(const std::string& dir) {
     for (int attempt = 0;; ++attempt) {
-        std::string temp =
-            dir + "/" + platform::TempPrefix(BaseName(target_)) + "XXXXXX" + std::string(platform::kTempSuffix);
+        std::string temp = dir + "/" + platform::TempPrefix(BaseName(target_)) + "XXXXXX" +
+                           std::string(platform::kTempSuffix);
         fd_ = mkostemps(temp.data(), static_cast<int>(platform::kTempSuffix.size()), O_CLOEXEC);
         if (fd_ < 0)
             Fail(FileError::Kind::Create, path_, errno);
@@ -509,8 +509,8 @@ void ScriptWriter::NameUnnamed(bool asTemporary) {
         return;
     const std::string dir = DirName(target_);
     for (int attempt = 0;; ++attempt) {
-        std::string temp =
-            dir + "/" + platform::TempPrefix(BaseName(target_)) + platform::RandomTag() + std::string(platform::kTempSuffix);
+        std::string temp = dir + "/" + platform::TempPrefix(BaseName(target_)) +
+                           platform::RandomTag() + std::string(platform::kTempSuffix);
         if (LinkUnnamed(fd_, temp)) {
             tempPath_ = std::move(temp);
             tempSlot_ = RegisterTemporary(tempPath_);

@@ -19,10 +19,9 @@ FolderFacts LookAtFolder(const std::string& folder) {
     // Whether the folder's access list lets this user add files shows only when one is
     // made; the writer's own check of each name stands in for it.
     facts.takesNewFiles = true;
-    const HANDLE handle =
-        win::OpenPath(folder, 0, OPEN_EXISTING,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      FILE_FLAG_BACKUP_SEMANTICS);
+    const HANDLE handle = win::OpenPath(folder, 0, OPEN_EXISTING,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        FILE_FLAG_BACKUP_SEMANTICS);
     if (handle != INVALID_HANDLE_VALUE) {
         BY_HANDLE_FILE_INFORMATION info{};
         if (GetFileInformationByHandle(handle, &info))
@@ -39,15 +38,15 @@ bool ListFolder(const std::string& folder,
         pattern += '\\';
     pattern += '*';
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileExW(win::Wide(pattern).c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr,
-                                           FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE search =
+        FindFirstFileExW(win::Wide(pattern).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                         nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_NOT_FOUND;
     do {
-        const bool plain = (found.dwFileAttributes &
-                            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
-                             FILE_ATTRIBUTE_DEVICE)) == 0;
+        const bool plain =
+            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                       FILE_ATTRIBUTE_DEVICE)) == 0;
         entry(win::Utf8(found.cFileName).c_str(), plain);
     } while (FindNextFileW(search, &found));
     FindClose(search);
@@ -67,9 +66,9 @@ std::optional<std::uint64_t> FreeBytes(const std::string& folder) {
 }
 
 std::string RealPath(const std::string& path) {
-    const HANDLE handle =
-        win::OpenPath(path, 0, OPEN_EXISTING, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      FILE_FLAG_BACKUP_SEMANTICS);
+    const HANDLE handle = win::OpenPath(path, 0, OPEN_EXISTING,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        FILE_FLAG_BACKUP_SEMANTICS);
     if (handle == INVALID_HANDLE_VALUE)
         return {};
     std::wstring name(32768, L'\0');

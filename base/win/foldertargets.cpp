@@ -23,7 +23,8 @@ std::optional<RefusedTarget> CheckFolderTargets(const std::string& dir,
             if (attributes & FILE_ATTRIBUTE_DIRECTORY)
                 return RefusedTarget{path, "is a folder, not a file"};
             if (attributes & FILE_ATTRIBUTE_READONLY)
-                return RefusedTarget{path, std::string("cannot be written: ") + std::strerror(EACCES)};
+                return RefusedTarget{path,
+                                     std::string("cannot be written: ") + std::strerror(EACCES)};
             // Opened without truncating, as the safe writer itself first probes it.
             const HANDLE probe = win::OpenPath(path, GENERIC_WRITE, OPEN_EXISTING);
             if (probe == INVALID_HANDLE_VALUE)
@@ -42,11 +43,11 @@ std::optional<RefusedTarget> CheckFolderTargets(const std::string& dir,
                 GetFileAttributesW(win::Wide(dir.empty() ? "." : dir).c_str());
             if (folderAttributes == INVALID_FILE_ATTRIBUTES ||
                 (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                return RefusedTarget{path, std::string("cannot be created: ") +
-                                               std::strerror(folderAttributes ==
-                                                                     INVALID_FILE_ATTRIBUTES
-                                                                 ? win::LastErrno()
-                                                                 : ENOTDIR)};
+                return RefusedTarget{path,
+                                     std::string("cannot be created: ") +
+                                         std::strerror(folderAttributes == INVALID_FILE_ATTRIBUTES
+                                                           ? win::LastErrno()
+                                                           : ENOTDIR)};
         }
         folderChecked = true;
     }

@@ -163,10 +163,9 @@ void RemoveStaleTemporaries(const std::string& dir) {
     });
     for (const std::string& name : ours) {
         const std::string path = JoinPath(dir, name);
-        const HANDLE handle =
-            win::OpenPath(path, GENERIC_READ | DELETE, OPEN_EXISTING,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+        const HANDLE handle = win::OpenPath(path, GENERIC_READ | DELETE, OPEN_EXISTING,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
         if (handle == INVALID_HANDLE_VALUE)
             continue;
         if (LockTemporary(handle, false)) {
@@ -211,9 +210,9 @@ std::string FinalPath(const std::string& path, DWORD attributes) {
 }
 
 std::uint64_t VolumeOf(const std::string& folder) {
-    const HANDLE handle =
-        win::OpenPath(folder, 0, OPEN_EXISTING, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      FILE_FLAG_BACKUP_SEMANTICS);
+    const HANDLE handle = win::OpenPath(folder, 0, OPEN_EXISTING,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        FILE_FLAG_BACKUP_SEMANTICS);
     if (handle == INVALID_HANDLE_VALUE)
         return 0;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -288,9 +287,9 @@ TargetPlan Resolve(const std::string& path) {
     }
     plan.kind = TargetPlan::Kind::Replace;
     plan.device = VolumeOf(dir);
-    plan.size = plan.exists ? (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
-                                  data.nFileSizeLow
-                            : 0;
+    plan.size = plan.exists
+                    ? (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow
+                    : 0;
     return plan;
 }
 
@@ -361,8 +360,8 @@ void ScriptWriter::Open(const std::string& path) {
                               std::string(platform::kTempSuffix));
         // Every share mode but writing: the interrupt handler may remove it and the
         // rename may move it while this handle is open.
-        const HANDLE handle = win::OpenPath(temp, GENERIC_READ | GENERIC_WRITE | DELETE,
-                                            CREATE_NEW, FILE_SHARE_READ | FILE_SHARE_DELETE);
+        const HANDLE handle = win::OpenPath(temp, GENERIC_READ | GENERIC_WRITE | DELETE, CREATE_NEW,
+                                            FILE_SHARE_READ | FILE_SHARE_DELETE);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 8)
@@ -382,8 +381,8 @@ void ScriptWriter::Open(const std::string& path) {
 }
 
 void ScriptWriter::OpenDirect(const std::string& path, int) {
-    const HANDLE handle = win::OpenPath(path, GENERIC_WRITE, OPEN_EXISTING,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const HANDLE handle =
+        win::OpenPath(path, GENERIC_WRITE, OPEN_EXISTING, FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (handle == INVALID_HANDLE_VALUE)
         Fail(FileError::Kind::Create, path_, win::LastErrno());
     fd_ = win::DescriptorOf(handle, false);

@@ -23,8 +23,8 @@ using test::TempDir;
 using test::WriteFile;
 
 std::wstring Wide(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
     return wide;
@@ -32,8 +32,9 @@ std::wstring Wide(const std::string& utf8) {
 
 BY_HANDLE_FILE_INFORMATION InfoOf(const std::string& path) {
     BY_HANDLE_FILE_INFORMATION info{};
-    const HANDLE h = CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                 FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE h =
+        CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         GetFileInformationByHandle(h, &info);
         CloseHandle(h);
@@ -85,9 +86,8 @@ TEST(ScriptWriterWindows, BackslashesAndNamesInAnyScript) {
     }
     EXPECT_NE(GetFileAttributesW(Wide(path).c_str()), INVALID_FILE_ATTRIBUTES);
     bool listed = false;
-    ListFolder(dir.path().string() + "\\sub", [&](const char* entry, bool plain) {
-        listed = listed || (entry == name && plain);
-    });
+    ListFolder(dir.path().string() + "\\sub",
+               [&](const char* entry, bool plain) { listed = listed || (entry == name && plain); });
     EXPECT_TRUE(listed);
     InputFile in(path);
     ASSERT_EQ(in.problem(), "");
@@ -169,9 +169,9 @@ TEST(ScriptWriterWindows, AFileHeldByAnotherProgramIsKept) {
     TempDir dir;
     const std::string path = dir.File("held.txt");
     WriteFile(path, "old\r\n");
-    const HANDLE held = CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held =
+        CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     try {
         ScriptWriter writer(path);
@@ -261,8 +261,8 @@ TEST(ScriptWriterWindows, AnUnchangedFileIsLeftUntouched) {
         TempDir dir;
         const std::string path = dir.File("s.txt");
         WriteFile(path, c.old);
-        ASSERT_TRUE(CreateHardLinkW(Wide(dir.File("other-name")).c_str(), Wide(path).c_str(),
-                                    nullptr));
+        ASSERT_TRUE(
+            CreateHardLinkW(Wide(dir.File("other-name")).c_str(), Wide(path).c_str(), nullptr));
         const BY_HANDLE_FILE_INFORMATION before = InfoOf(path);
         {
             WriteBehind behind(4096, 2);
@@ -307,8 +307,8 @@ TEST(ScriptWriterWindows, StandardOutputUnderItsFileName) {
     const std::string path = dir.File("out.txt");
     WriteFile(path, "");
     const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     const HANDLE previous = GetStdHandle(STD_OUTPUT_HANDLE);
     // The C runtime's descriptor 1 follows the handle when it is set anew.
