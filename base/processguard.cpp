@@ -3,20 +3,19 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <poll.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 #include <vector>
 
 #include "exitstatus.h"
+#include "platform.h"
+
+// The process guard's portable part: the registered temporaries, the note, closing
+// standard output and escaping. The handlers and the standard descriptors are the
+// system's halves (posix/processguard.cpp, win/processguard.cpp).
 
 namespace zd7240 {
 
@@ -46,36 +45,28 @@ const char* gProgram = "";
 char gNote[kPathMax];
 std::atomic<std::size_t> gNoteLength{0};
 
-void WriteAll(int fd, const char* text, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, text, size);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            return;
-        }
-        text += n;
-        size -= static_cast<std::size_t>(n);
-    }
+} // namespace
+
+namespace platform {
+
+const char* InterruptProgram() {
+    return gProgram;
 }
 
-// Runs in signal context: only async-signal-safe calls.
-extern "C" void OnInterrupt(int signal) {
+std::string_view InterruptNote() {
+    return {gNote, gNoteLength.load(std::memory_order_acquire)};
+}
+
+void ForEachTemporary(void (*remove)(const char* path)) {
     for (Chunk* chunk = &gFirstChunk; chunk; chunk = chunk->next.load(std::memory_order_acquire)) {
         for (Slot& slot : chunk->slots) {
             if (slot.state.load(std::memory_order_acquire) == 2)
-                unlink(slot.path);
+                remove(slot.path);
         }
     }
-    WriteAll(STDERR_FILENO, "\r", 1);
-    WriteAll(STDERR_FILENO, gProgram, std::strlen(gProgram));
-    WriteAll(STDERR_FILENO, ": interrupted", 13);
-    WriteAll(STDERR_FILENO, gNote, gNoteLength.load(std::memory_order_acquire));
-    WriteAll(STDERR_FILENO, "\n", 1);
-    _exit(InterruptStatus(signal));
 }
 
-} // namespace
+} // namespace platform
 
 int InterruptStatus(int signal) {
     return 128 + signal;
@@ -83,14 +74,7 @@ int InterruptStatus(int signal) {
 
 void ExitOnInterrupt(const char* program) {
     gProgram = program;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&action.sa_mask, signal);
-    action.sa_flags = 0; // no SA_RESTART: a blocked open() or write() returns
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal, &action, nullptr);
+    platform::InstallInterruptHandlers();
 }
 
 void SetInterruptNote(std::string_view note) {
@@ -146,47 +130,15 @@ void ForgetTemporary(int slot) {
         chunk->slots[index].state.store(0, std::memory_order_release);
 }
 
-void GuardStandardDescriptors() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
-            continue;
-        const int null = open("/dev/null", O_RDONLY);
-        if (null >= 0 && null != fd) {
-            dup2(null, fd);
-            close(null);
-        }
-    }
-}
-
-// The reason an earlier write to standard output failed, when its errno is gone: a
-// write of no bytes reports the state of a device (/dev/full, a closed descriptor); a
-// file system without free blocks is full; anything else is an input/output error.
-int StandardOutputFailure() {
-    errno = 0;
-    if (::write(STDOUT_FILENO, "", 0) < 0 && errno != 0)
-        return errno;
-    // A write of no bytes succeeds on a pipe whose reader is gone; poll tells.
-    struct stat st {};
-    if (fstat(STDOUT_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
-        pollfd out{STDOUT_FILENO, POLLOUT, 0};
-        if (::poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0)
-            return EPIPE;
-    }
-    struct statvfs fs {};
-    if (fstatvfs(STDOUT_FILENO, &fs) == 0 && fs.f_blocks > 0 && fs.f_bavail == 0)
-        return ENOSPC;
-    return EIO;
-}
-
 int CloseStandardOutput() {
     errno = 0;
     std::cout.flush();
     int error = 0;
     if (!std::cout.good())
-        error = errno != 0 ? errno : StandardOutputFailure();
+        error = errno != 0 ? errno : platform::StandardOutputFailure();
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        error = errno != 0 ? errno : (error != 0 ? error : StandardOutputFailure());
+        error = errno != 0 ? errno : (error != 0 ? error : platform::StandardOutputFailure());
     // Closing reports what a network file system or a device kept back until then.
     errno = 0;
     if (std::fclose(stdout) != 0 && error == 0 && errno != EINTR)

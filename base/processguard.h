@@ -5,8 +5,10 @@
 // shows text from outside (field values, names read from a file) with its control
 // characters escaped so that they cannot act on the terminal.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zd7240 {
 
@@ -30,10 +32,25 @@ void SetInterruptNote(std::string_view note);
 int RegisterTemporary(const std::string& path);
 void ForgetTemporary(int slot);
 
+// Over a limit on the size of files (RLIMIT_FSIZE), a write fails with EFBIG rather
+// than ending the process (SIGXFSZ ignored), so that the writer keeps the old file.
+// Nothing to do where the system has no such signal.
+void KeepRunningPastFileSizeLimit();
+
+// How many descriptors this process may hold open, the limit first raised to its
+// ceiling where the system allows; 0 when it cannot be told.
+std::size_t OpenFileLimit();
+
+// The program's arguments after its name, as UTF-8: on Windows read from the wide
+// command line, so that any name the user typed comes through whatever the code page.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
 // Makes sure descriptors 0, 1 and 2 are open, so that files opened later cannot take
 // their numbers. A closed one is replaced by /dev/null opened read-only: reading it
 // gives end of file, writing to it fails, and standard output written there counts as
-// lost.
+// lost. On Windows (where the null device is NUL) standard input and output are also
+// put in binary mode, so that a script's bytes pass as they are, and a console shows
+// UTF-8.
 void GuardStandardDescriptors();
 
 // Flushes and closes standard output (std::cout and stdout). Returns 0 when everything

@@ -62,6 +62,13 @@ struct TargetPlan {
     std::uint64_t size = 0;   // Replace, InPlace: the old file's size
 };
 
+// Standard output's descriptor on every system.
+inline constexpr int kStandardOutput = 1;
+
+// True when `fd` is open for writing (a closed standard stream is open for reading only,
+// processguard.h).
+bool TakesWrites(int fd);
+
 // What writing `path` will do, asking everything the writer asks before its first byte
 // (links, folders, name length, permission, a closed descriptor) without creating or
 // changing anything; a FIFO is not opened. Throws the FileError the writer would.

@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <iostream>
-#include <unistd.h>
 
 #include "messages.h"
 #include "processguard.h"
@@ -66,8 +65,8 @@ void StderrMessages::ReportError(std::string_view message) {
 std::unique_ptr<ScriptWriter> OpenScript(const std::string& path, WriteBehind* behind) {
     if (path == "-") {
         if (behind)
-            return std::make_unique<ScriptWriter>(STDOUT_FILENO, "standard output", *behind);
-        return std::make_unique<ScriptWriter>(STDOUT_FILENO, "standard output");
+            return std::make_unique<ScriptWriter>(kStandardOutput, "standard output", *behind);
+        return std::make_unique<ScriptWriter>(kStandardOutput, "standard output");
     }
     if (behind)
         return std::make_unique<ScriptWriter>(path, *behind);

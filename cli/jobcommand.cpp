@@ -1,26 +1,19 @@
 #include "jobcommand.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <malloc.h>
 #include <map>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "folders.h"
 #include "frameseams.h"
+#include "heapadvice.h"
 #include "hints.h"
 #include "jobfile.h"
 #include "messages.h"
@@ -210,10 +203,9 @@ private:
     static TargetPlan StandardOutputPlan(std::string& problem) {
         TargetPlan plan;
         plan.kind = TargetPlan::Kind::Descriptor;
-        plan.descriptor = STDOUT_FILENO;
+        plan.descriptor = kStandardOutput;
         plan.target = "-";
-        const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+        if (!TakesWrites(kStandardOutput))
             problem = "standard output is closed";
         return plan;
     }
@@ -225,7 +217,7 @@ private:
     // The folder and the name of a plain "folder/name" or "name"; false for anything
     // else ("d/", "a/../b", "x/.", doubled slashes), which the writer judges whole.
     static bool SplitPath(const std::string& path, std::string& folder, std::string& name) {
-        const std::size_t slash = path.rfind('/');
+        const std::size_t slash = LastSeparator(path);
         const std::string_view last = slash == std::string::npos
                                           ? std::string_view(path)
                                           : std::string_view(path).substr(slash + 1);
@@ -233,10 +225,10 @@ private:
             return false;
         if (slash == std::string::npos) {
             folder.clear();
-        } else if (slash > 0 && path[slash - 1] == '/') {
+        } else if (slash > 0 && IsPathSeparator(path[slash - 1])) {
             return false;
         } else {
-            folder = slash == 0 ? "/" : path.substr(0, slash);
+            folder = FolderBefore(path, slash);
         }
         name = last;
         return true;
@@ -253,24 +245,19 @@ private:
     // One listing per folder, rather than a look at each of thousands of outputs.
     static Folder JudgeFolder(const std::string& folder) {
         Folder judged;
-        struct stat st {};
-        if (stat(folder.c_str(), &st) != 0)
-            judged.problem = "its folder " + Quoted(folder) + ": " + std::strerror(errno);
-        else if (!S_ISDIR(st.st_mode))
+        const FolderFacts facts = LookAtFolder(folder);
+        if (facts.error != 0)
+            judged.problem = "its folder " + Quoted(folder) + ": " + std::strerror(facts.error);
+        else if (!facts.isFolder)
             judged.problem = Quoted(folder) + " is not a folder";
         if (!judged.problem.empty())
             return judged;
         // A folder that takes no new file may still hold files that can be rewritten
         // in place: each of its names gets the writer's own check.
-        judged.writable = access(folder.c_str(), W_OK | X_OK) == 0;
-        judged.device = static_cast<std::uint64_t>(st.st_dev);
-        if (const long max = pathconf(folder.c_str(), _PC_NAME_MAX); max > 0)
-            judged.nameMax = static_cast<std::size_t>(max);
-        if (DIR* dir = opendir(folder.c_str())) {
-            while (const dirent* entry = readdir(dir))
-                judged.names.insert(entry->d_name);
-            closedir(dir);
-        }
+        judged.writable = facts.takesNewFiles;
+        judged.device = facts.device;
+        judged.nameMax = facts.nameMax;
+        ListFolder(folder, [&judged](const char* name, bool) { judged.names.insert(name); });
         return judged;
     }
 
@@ -369,17 +356,16 @@ void CheckSpace(const std::vector<Output>& outputs, std::vector<Job>& jobs,
         }
         if (need.folder.empty()) {
             const std::string& target = output.plan.target;
-            const std::size_t slash = target.rfind('/');
-            need.folder = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : target.substr(0, slash);
+            const std::size_t slash = LastSeparator(target);
+            need.folder = slash == std::string::npos ? "." : FolderBefore(target, slash);
         }
     }
     for (const auto& [device, need] : needs) {
-        struct statvfs fs {};
-        if (need.bytes == 0 || statvfs(need.folder.c_str(), &fs) != 0)
+        const std::optional<std::uint64_t> bytesFree =
+            need.bytes == 0 ? std::nullopt : FreeBytes(need.folder);
+        if (!bytesFree)
             continue;
-        const std::uint64_t free = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+        const std::uint64_t free = *bytesFree;
         if (need.bytes > free)
             problems.push_back("the new files in " + Quoted(need.folder) + " need at least " +
                                FormatLineCount(need.bytes) + " bytes; its file system has " +
@@ -410,17 +396,9 @@ void WriteOutput(const std::vector<JobEntry>& entries, std::vector<Job>& jobs, O
 // How many finished files may keep their descriptors until they are put in place: the
 // open-file limit (raised to its ceiling for this) less room for everything else.
 std::size_t HeldDescriptors() {
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return 0;
-    if (limit.rlim_cur < limit.rlim_max) {
-        struct rlimit raised = limit;
-        raised.rlim_cur = limit.rlim_max;
-        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
-            limit = raised;
-    }
-    const rlim_t room = 64;
-    return limit.rlim_cur > room ? static_cast<std::size_t>(limit.rlim_cur - room) : 0;
+    const std::size_t limit = OpenFileLimit();
+    const std::size_t room = 64;
+    return limit > room ? limit - room : 0;
 }
 
 // All or nothing: every file is written in full beside its old self first, then the
@@ -430,7 +408,7 @@ std::size_t HeldDescriptors() {
 int WriteOutputs(const std::vector<JobEntry>& entries, std::vector<Job>& jobs,
                  std::vector<Output>& outputs, bool progress) {
     // Over a file size limit, let the write fail and the old file stay, rather than die.
-    std::signal(SIGXFSZ, SIG_IGN);
+    KeepRunningPastFileSizeLimit();
     // One writer thread and one set of buffers serve every file in turn.
     WriteBehind behind;
     std::vector<std::string> ends(entries.size());
@@ -491,36 +469,6 @@ int WriteOutputs(const std::vector<JobEntry>& entries, std::vector<Job>& jobs,
     }
     std::cerr << text;
     return kExitOk;
-}
-
-// A job file's pre-pass makes a few small blocks per job, about 1 KB a job in all: on
-// 4 KiB pages that was a page fault every four jobs, some 30,000 for 100,000 jobs and a
-// fifth of the run. Before a large file is read, the heap is grown at once by about
-// eight times the file's size and that room is marked for huge pages, so that the
-// blocks of the run fill it with a page fault per 2 MiB. Blocks up to 32 MiB (the file's
-// text, the list of jobs) are taken from the same room rather than mapped apart, and
-// the room is kept when blocks are let go. Only advice: without huge pages the room is
-// address space that nothing touches.
-void PrepareHeapFor(const std::string& jobFile) {
-    struct stat st {};
-    if (stat(jobFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < (1 << 20))
-        return;
-    constexpr std::size_t kHugePage = 2u << 20;
-    const std::size_t room = static_cast<std::size_t>(st.st_size) * 8 + kHugePage;
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(room * 2, 1u << 30)));
-    mallopt(M_TOP_PAD, static_cast<int>(std::min<std::size_t>(room, 1u << 30)));
-    char* const before = static_cast<char*>(sbrk(0));
-    void* grow = std::malloc(8 << 20); // more than the heap holds: it grows by the pad
-    char* const after = static_cast<char*>(sbrk(0));
-    // From the first huge page boundary of the new room on.
-    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(before) % kHugePage;
-    char* const from = before + (misalignment == 0 ? 0 : kHugePage - misalignment);
-    // (The block is asked about, so that the compiler keeps it.)
-    if (grow && malloc_usable_size(grow) > 0 && after > from)
-        madvise(from, static_cast<std::size_t>(after - from), MADV_HUGEPAGE);
-    std::free(grow);
-    mallopt(M_TOP_PAD, 128 << 10); // later growth as usual
 }
 
 // The running configuration of --against, with the names of the files it was read from.
@@ -671,9 +619,8 @@ std::optional<int> ReadJobFiles(const JobCommandOptions& options, std::vector<Jo
     entries.reserve(count);
     std::unordered_map<std::string, std::size_t> jobFilePlaces; // a job file's own place
     for (std::size_t f = 0; f < files.size(); ++f) {
-        char resolved[PATH_MAX];
-        if (realpath(options.jobFiles[f].c_str(), resolved))
-            jobFilePlaces.emplace(resolved, f);
+        if (std::string resolved = RealPath(options.jobFiles[f]); !resolved.empty())
+            jobFilePlaces.emplace(std::move(resolved), f);
         for (JobEntry& entry : files[f].jobs) {
             entry.file = f;
             if (several)
@@ -1192,8 +1139,8 @@ int SaveJob(const PageTable& page, const FieldAccess& fields, const std::string&
     const std::filesystem::path folder = std::filesystem::path(jobFile).parent_path();
     // An existing job file is never replaced without being asked: --append adds the job
     // to it, --force replaces it. Streams and devices are written into as before.
-    struct stat st {};
-    const bool exists = stat(jobFile.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const std::optional<std::uint64_t> existingSize = RegularFileSize(jobFile);
+    const bool exists = existingSize.has_value();
     if (exists && !options.append && !options.force) {
         std::cerr << "zd7240-gen: " + Quoted(jobFile) +
                          " exists: give --append to add the job to it or --force to replace "
@@ -1205,7 +1152,7 @@ int SaveJob(const PageTable& page, const FieldAccess& fields, const std::string&
         if (exists && options.append) {
             std::ifstream in(jobFile, std::ios::binary);
             std::string existing;
-            if (static_cast<std::uintmax_t>(st.st_size) > (64u << 20))
+            if (*existingSize > (64u << 20))
                 throw JobFileError(jobFile + ": larger than 64 MiB; not a job file");
             existing.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             if (!in.good() && !in.eof()) {

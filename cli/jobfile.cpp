@@ -6,19 +6,16 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
-#include <dirent.h>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "folders.h"
 #include "inputfile.h"
 #include "messages.h"
 #include "plainjson.h"
@@ -179,26 +176,24 @@ public:
     // every component each time: the outputs of a job file are thousands of names in a
     // few folders.
     std::string Of(const std::string& path) {
-        const std::size_t slash = path.rfind('/');
+        const std::size_t slash = LastSeparator(path);
         const std::string_view name = slash == std::string::npos
                                           ? std::string_view(path)
                                           : std::string_view(path).substr(slash + 1);
         if (name.empty() || name == "." || name == "..")
             return Resolved(Absolute(path)).string();
-        const std::string folder = slash == std::string::npos ? std::string()
-                                   : slash == 0               ? std::string("/")
-                                                              : path.substr(0, slash);
+        const std::string folder =
+            slash == std::string::npos ? std::string() : FolderBefore(path, slash);
         auto it = folders_.find(folder);
         if (it == folders_.end())
             it = folders_.emplace(folder, Listed(Absolute(folder.empty() ? "." : folder))).first;
         std::string place = it->second.resolved;
-        if (!place.ends_with('/'))
-            place += '/';
+        if (place.empty() || !IsPathSeparator(place.back()))
+            place += PreferredSeparator();
         place += name;
         // A name the folder lists as anything but a plain file may be a link.
         if (it->second.others.contains(std::string(name))) {
-            struct stat st {};
-            if (lstat(place.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            if (IsSymbolicLink(place))
                 return Resolved(place).string();
         }
         return place;
@@ -211,19 +206,16 @@ private:
     };
 
     std::filesystem::path Absolute(const std::string& path) const {
-        return path.starts_with('/') ? std::filesystem::path(path) : current_ / path;
+        return IsAbsolutePath(path) ? std::filesystem::path(path) : current_ / path;
     }
 
     // One listing per folder rather than a look at each of thousands of outputs.
     static Folder Listed(const std::filesystem::path& folder) {
         Folder listed{Resolved(folder).string(), {}};
-        if (DIR* dir = opendir(listed.resolved.c_str())) {
-            while (const dirent* entry = readdir(dir)) {
-                if (entry->d_type != DT_REG)
-                    listed.others.insert(entry->d_name);
-            }
-            closedir(dir);
-        }
+        ListFolder(listed.resolved, [&listed](const char* name, bool plainFile) {
+            if (!plainFile)
+                listed.others.insert(name);
+        });
         return listed;
     }
 
@@ -919,8 +911,10 @@ private:
         entry.path = *output;
         if (*output != "-") {
             // A relative output is taken from the job file's folder.
-            if (!output->starts_with('/') && !folder_.empty())
-                entry.path = folder_ + (folder_.ends_with('/') ? "" : "/") + *output;
+            if (!IsAbsolutePath(*output) && !folder_.empty())
+                entry.path = IsPathSeparator(folder_.back())
+                                 ? folder_ + *output
+                                 : folder_ + PreferredSeparator() + *output;
             entry.place = places_.Of(entry.path);
             const auto [it, fresh] = outputs_.emplace(entry.place, Output{number, *job.output});
             if (!fresh && it->second.job == 0) {
@@ -989,7 +983,7 @@ private:
                 return std::nullopt;
             }
             if (fileName && (text.empty() || text == "." || text == ".." ||
-                             text.find('/') != std::string::npos)) {
+                             LastSeparator(text) != std::string::npos)) {
                 Problem(where, "\"output\": {" + name + "} is '" + EchoedText(text) +
                                    "', which cannot stand in a file name");
                 return std::nullopt;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <csignal>
 #include <iostream>
-#include <unistd.h>
 
 #include "int32text.h"
 #include "processguard.h"

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -265,7 +264,7 @@ int Run(std::vector<std::string_view> args) {
         return cli::PrintDryRun(*page, fields);
 
     // Over a file size limit, let the write fail and the old file stay, rather than die.
-    std::signal(SIGXFSZ, SIG_IGN);
+    KeepRunningPastFileSizeLimit();
     if (output != "-")
         SetInterruptNote("; " + EscapeText(output) + " was left as it was");
 
@@ -286,6 +285,7 @@ int Run(std::vector<std::string_view> args) {
 int main(int argc, char** argv) {
     GuardStandardDescriptors();
     ExitOnInterrupt(kProgram);
-    const int status = Run(std::vector<std::string_view>(argv + 1, argv + argc));
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
+    const int status = Run(std::vector<std::string_view>(args.begin(), args.end()));
     return FinishStandardOutput(kProgram, status);
 }

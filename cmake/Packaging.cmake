@@ -18,6 +18,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The completion of zd7240-gen is installed for bash-completion to load; without it,
 # `complete -p zd7240-gen` finds nothing.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
+if(WIN32)
+    # `cpack -G ZIP` in the cross build: zd7240-gen-2.1-win64.zip.
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME zd7240-gen-${PROJECT_VERSION}-win64)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+endif()
 if(ZD7240_BUILD_GUI)
     # The xcb platform plugin is loaded at run time, not linked; DejaVu Sans stands in
     # for the window fonts when fonts-wine is missing. qt6-wayland lets the window run

@@ -4,9 +4,11 @@
 
 #include <csignal>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "fakes.h"
 #include "frame.h"
@@ -358,6 +360,9 @@ TEST(Frame, MissingFolderFailsBeforeAnythingIsWritten) {
     EXPECT_EQ(fields.texts["suiEdit410"], "43"); // the End value was already shown
 }
 
+#ifndef _WIN32
+// Users and permissions, file size limits and /dev/full: POSIX matters (the Windows
+// build's own are in tests/base/scriptwriter_win_test.cpp).
 TEST(Frame, ReadOnlyFileFailsAndIsKept) {
     TempDir dir;
     const std::string path = dir.File("ro.txt");
@@ -426,6 +431,8 @@ TEST(Frame, DeviceFullReportsTheSystemDescription) {
     EXPECT_EQ(run.errors.errors.at(0), "Cannot write file \"/dev/full\". No space left on device");
     EXPECT_TRUE(run.messenger.messages.empty());
 }
+
+#endif
 
 TEST(Frame, CancelledJobKeepsTheOldFile) {
     class CancelAt : public ProgressMonitor {
