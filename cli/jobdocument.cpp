@@ -371,7 +371,7 @@ void PackedFields::Add(const std::string& name, const WrittenValue& value) {
 }
 
 void PackedFields::Append(std::string_view text) {
-    // A job file is at most 64 MiB: every length fits 32 bits.
+    // A job file is at most 512 MiB: every length fits 32 bits.
     const auto size = static_cast<std::uint32_t>(text.size());
     char length[sizeof size];
     std::memcpy(length, &size, sizeof size);

@@ -34,7 +34,40 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+// A stream's text is held up to this much before it is asked whether it can still be a
+// job file at all; past that, a text that cannot is only counted, not kept.
+constexpr std::size_t kHeldBeforeCheck = 4u << 20;
+
+JobFileError TooLarge(const std::string& fileName) {
+    return JobFileError(fileName + ": larger than " + std::to_string(kMaxJobFileSize >> 20) +
+                        " MiB; not a job file");
+}
+
+// Whether the text's JSON already fails before its end, where no text following it can
+// mend it (the parser stops at the same byte whatever comes after).
+bool FailsBeforeEnd(std::string_view text) {
+    struct Stop : nlohmann::json_sax<json> {
+        std::size_t at = 0;
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(std::size_t position, const std::string&,
+                         const nlohmann::detail::exception&) override {
+            at = position;
+            return false;
+        }
+    } stop;
+    return !json::sax_parse(text.begin(), text.end(), &stop) && stop.at < text.size();
+}
 
 } // namespace
 
@@ -64,12 +97,16 @@ JobFile ReadJobFile(const std::string& fileName, const JobReadOptions& options) 
     if (!input.problem().empty())
         throw failed(input.isFolder() ? "is a folder, not a job file" : input.problem());
     // A file that says its size is refused by it, before a byte is read. Streams (a pipe,
-    // standard input) are read up to the same limit, and refused as soon as they pass it
-    // rather than read whole.
-    if (input.size() > kMaxFileSize)
-        throw JobFileError(fileName + ": larger than 64 MiB; not a job file");
+    // standard input) are counted up to the same limit, and refused as soon as they pass
+    // it rather than read whole. A stream whose first megabytes already fail as JSON is
+    // kept no further: the rest is only counted, so that refusing it costs a few MB
+    // whether it is too large (the size is said first, as for a file) or not.
+    if (input.size() > kMaxJobFileSize)
+        throw TooLarge(fileName);
     std::string text;
     text.reserve(static_cast<std::size_t>(input.size()));
+    std::uintmax_t total = 0;
+    bool checked = input.regular(), kept = true;
     char buffer[65536];
     for (;;) {
         const std::ptrdiff_t n = input.Read(buffer, sizeof buffer);
@@ -77,9 +114,20 @@ JobFile ReadJobFile(const std::string& fileName, const JobReadOptions& options) 
             throw failed(input.problem());
         if (n == 0)
             break;
-        if (text.size() + static_cast<std::size_t>(n) > kMaxFileSize)
-            throw JobFileError(fileName + ": larger than 64 MiB; not a job file");
+        total += static_cast<std::uintmax_t>(n);
+        if (total > kMaxJobFileSize)
+            throw TooLarge(fileName);
+        if (!kept)
+            continue;
+        // Grown by at most the cap, never to twice it.
+        if (text.size() + static_cast<std::size_t>(n) > text.capacity())
+            text.reserve(
+                std::min<std::size_t>(text.capacity() * 2 + sizeof buffer, kMaxJobFileSize));
         text.append(buffer, static_cast<std::size_t>(n));
+        if (!checked && text.size() >= kHeldBeforeCheck) {
+            checked = true;
+            kept = !FailsBeforeEnd(text);
+        }
     }
     // Relative outputs are taken from the job file's folder; a stream has none (the
     // folder of its name, /dev for /dev/stdin, is no place of the user's), so they are
@@ -89,6 +137,8 @@ JobFile ReadJobFile(const std::string& fileName, const JobReadOptions& options) 
         options.outputFolder                 ? std::filesystem::path(*options.outputFolder)
         : input.regular() && !input.stream() ? std::filesystem::path(fileName).parent_path()
                                              : std::filesystem::path();
+    // A stream given up after its first megabytes is refused here, as its whole text
+    // would be: the fault lies in what was kept.
     JobDocument document = ReadJobDocument(text, fileName);
     // The document holds its own copy of every value: the text is let go before the jobs
     // are judged, which is when a large file's run needs the most memory.
