@@ -328,7 +328,8 @@ private:
     }
 
     bool Close() {
-        --depth_;
+        if (levels_[--depth_].part == Part::Job)
+            document_.jobs.back().fields.Fit();
         return true;
     }
 
@@ -364,10 +365,15 @@ std::optional<JobDocument> ReadWith(std::string_view text, JobTextReader reader)
 
 void PackedFields::Add(const std::string& name, const WrittenValue& value) {
     if (bytes_.empty())
-        bytes_.reserve(name.size() * 8 + 64); // most jobs' fields in one block
+        bytes_.reserve(256); // most jobs' fields in one block, cut to size by Fit
     bytes_ += static_cast<char>(value.kind);
     Append(name);
     Append(value.text);
+}
+
+void PackedFields::Fit() {
+    if (bytes_.capacity() > bytes_.size())
+        bytes_.shrink_to_fit();
 }
 
 void PackedFields::Append(std::string_view text) {

@@ -37,6 +37,8 @@ struct WrittenField {
 class PackedFields {
 public:
     void Add(const std::string& name, const WrittenValue& value);
+    // Gives back the room reserved beyond the fields, once the job has them all.
+    void Fit();
 
     // Calls visit(field) for each field in the order given.
     template <class Visit> void ForEach(Visit&& visit) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <dirent.h>
 #include <filesystem>
 #include <map>
@@ -511,13 +512,15 @@ private:
 // reported, not only the first.
 // Where each job writes: relative outputs from the file's folder, the file the path ends
 // at, and the outputs two jobs share only by naming them alike. No job writes the job
-// file itself.
+// file itself. The outputs are kept by place as views of the jobs' own texts (a million
+// jobs' names held once, not twice); the jobs stay where they are while the pass runs,
+// and a job taken back has the texts its place is known by kept here (Forget).
 class OutputsPass {
 public:
     OutputsPass(const std::string& fileName, std::string folder, std::size_t jobs)
         : folder_(std::move(folder)) {
         outputs_.reserve(jobs + 1);
-        outputs_.emplace(places_.Of(fileName), Output{0, {}});
+        outputs_.emplace(kept_.emplace_back(places_.Of(fileName)), Output{0, {}});
     }
 
     void Apply(JobEntry& entry, const Where& where, const std::string& written,
@@ -530,7 +533,11 @@ public:
         if (!output.starts_with('/') && !folder_.empty())
             entry.path = folder_ + (folder_.ends_with('/') ? "" : "/") + output;
         entry.place = places_.Of(entry.path);
-        const auto [it, fresh] = outputs_.emplace(entry.place, Output{entry.number, written});
+        // Written without braces, the name is the output itself.
+        const std::string_view own = written.find('{') == std::string::npos
+                                         ? std::string_view(entry.output)
+                                         : std::string_view(kept_.emplace_back(written));
+        const auto [it, fresh] = outputs_.emplace(entry.place, Output{entry.number, own});
         if (!fresh && it->second.job == 0) {
             faults.Note(where, "would write over the job file itself");
         } else if (!fresh && it->second.written != written &&
@@ -540,19 +547,33 @@ public:
             // are filled in are a mistake in the names.
             faults.Note(where, "\"" + EscapeText(written) + "\" gives " + EscapeText(output) +
                                    ", as job " + std::to_string(it->second.job) + "'s \"" +
-                                   EscapeText(it->second.written) +
+                                   EscapeText(std::string(it->second.written)) +
                                    "\" does; jobs share a file only by naming it alike");
         }
+    }
+
+    // The job is taken back: the place it was the first to name is kept by texts of the
+    // pass's own, for the jobs that follow.
+    void Forget(const JobEntry& entry) {
+        const auto it = outputs_.find(entry.place);
+        if (entry.place.empty() || it == outputs_.end() || it->second.job != entry.number)
+            return;
+        auto node = outputs_.extract(it);
+        node.key() = kept_.emplace_back(entry.place);
+        if (node.mapped().written.data() == entry.output.data())
+            node.mapped().written = kept_.emplace_back(entry.output);
+        outputs_.insert(std::move(node));
     }
 
 private:
     struct Output {
         std::size_t job; // 0: the job file
-        std::string written;
+        std::string_view written;
     };
     const std::string folder_;
     Places places_;
-    std::unordered_map<std::string, Output> outputs_; // place -> its first job
+    std::deque<std::string> kept_; // texts no job holds; never moved as it grows
+    std::unordered_map<std::string_view, Output> outputs_; // place -> its first job
 };
 
 } // namespace
@@ -607,9 +628,14 @@ JobFile JudgeJobDocument(JobDocument&& document, const std::string& fileName,
             if (named && OutputUsable(job) && job.output->find('\0') == std::string::npos) {
                 if (const std::optional<std::string> output =
                         Expand(faults, where, *page, entry.fields, *job.output)) {
-                    outputs.Apply(entry, where, *job.output, *output, faults);
-                    if (faults.count() == before)
-                        file.jobs.push_back(std::move(entry));
+                    // Placed in the list first (which never grows past its room), so
+                    // that the outputs pass can keep views of its texts.
+                    JobEntry& placed = file.jobs.emplace_back(std::move(entry));
+                    outputs.Apply(placed, where, *job.output, *output, faults);
+                    if (faults.count() != before) {
+                        outputs.Forget(placed);
+                        file.jobs.pop_back();
+                    }
                 }
             }
         }
