@@ -114,6 +114,20 @@ TEST(JobFiles, ReadAsWrittenOrRefusedWithTheirPlace) {
          65,
          {"job 2 (sub/../lan-0.txt): \"sub/../lan-0.txt\" gives sub/../lan-0.txt, as job 1's "
           "\"lan-{lan-board}.txt\" does"}},
+        {"a refused job's output met by later jobs, once their fields are filled in",
+         JobFile({R"({"page": "lan-mmx", "fields": {"lan-bored": "0"},
+         "output": "lan-0-a-long-enough-name.txt"})",
+                  R"({"page": "lan-mmx", "fields": {"lan-board": "0"},
+         "output": "lan-{lan-board}-a-long-enough-name.txt"})",
+                  R"({"page": "lan-mmx", "fields": {"lan-board": "0"},
+         "output": "lan-{lan-board}-a-long-enough-name.txt"})"}),
+         65,
+         {"job 2 (lan-{lan-board}-a-long-enough-name.txt): "
+          "\"lan-{lan-board}-a-long-enough-name.txt\" gives "
+          "lan-0-a-long-enough-name.txt, as job 1's \"lan-0-a-long-enough-name.txt\" does",
+          "job 3 (lan-{lan-board}-a-long-enough-name.txt): "
+          "\"lan-{lan-board}-a-long-enough-name.txt\" gives "
+          "lan-0-a-long-enough-name.txt, as job 1's \"lan-0-a-long-enough-name.txt\" does"}},
         {"a field that would lead out of the folder, and an unknown one",
          JobFile(
              {R"({"page": "lan-mmx", "fields": {"lan-board": ".."}, "output": "{lan-board}/x"})",
