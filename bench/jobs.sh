@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Job files: the range check of 1,000 jobs of up to 2^31 lines each, and 100 jobs of
-# 100,000 lines each written to tmpfs against dd writing the same number of bytes.
+# Job files: the pre-pass of up to a million jobs against Python's json.load, the range
+# check of 1,000 jobs of up to 2^31 lines each, and 100 jobs of 100,000 lines each
+# written to tmpfs against dd writing the same number of bytes.
 # Prints figures; a measurement, not a test, it never fails on speed.
 #
 #   bench/jobs.sh [path/to/zd7240-gen] [tmpfs folder]
@@ -41,6 +42,80 @@ best_of() {
 }
 
 ms() { echo "$1 * 1000" | bc -l; }
+
+# The pre-pass (read, convert, cross-job and chassis checks, folder checks) of 10^4,
+# 10^5 and 10^6 jobs that bind no endpoint twice, as a dry run (its summaries to
+# /dev/null), against Python's json.load of the same file: the two take turns run by
+# run, so that both meet the same load, and the ratio of each pair is reported (median,
+# lowest and highest), with the peak memory of each. Without a chassis, with one, and
+# with a JSON escape in every job (read by the full parser). PREPASS_SIZES picks the
+# sizes, PREPASS_ONLY=1 runs only this part.
+python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null || true)
+prepass_file() { # JOBS CHASSIS(yes/no) ESCAPES(yes/no)
+    awk -v n="$1" -v chassis="$2" -v esc="$3" 'BEGIN {
+        printf "{\"version\": 1, "
+        if (chassis == "yes") {
+            printf "\"chassis\": {\"0/7\": \"mmx\""
+            for (b = 0; b <= int((n - 1) / 4000); b++)
+                printf ", \"%d/5\": \"lan\"", b
+            printf "}, "
+        }
+        printf "\"jobs\": [\n"
+        slash = (esc == "yes" ? "\\/" : "/")
+        for (i = 0; i < n; i++)
+            printf "%s{\"page\": \"lan-mmx\", \"fields\": {\"lan-board\": %d, \"lan-slot\": 5, \"start-vlan\": %d, \"end-vlan\": %d, \"vpi\": 1, \"mmx-port\": %d, \"start-vci\": 40}, \"output\": \"many%slan-%d.txt\"}\n", (i ? "," : ""), int(i / 4000), 1 + i % 4000, 1 + i % 4000, i, slash, i
+        print "]}"
+    }'
+}
+# Wall seconds and peak KiB of one run.
+wall_peak() {
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    printf '%s %s' "$(echo "($end - $start) / 1000000000" | bc -l)" "$(tail -n 1 "$work/peak")"
+}
+# Median, lowest and highest of numbers on standard input.
+spread() {
+    sort -g | awk '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.2f (%.2f..%.2f)", m, v[1], v[NR] }'
+}
+prepass() {
+    [ -n "$python" ] || { echo "pre-pass: no python3 for the json.load anchor" >&2; return; }
+    echo "pre-pass as a dry run against $python's json.load, $runs paired runs each"
+    echo "(ratio = json.load time / zd7240-gen time, median (lowest..highest); median wall; peak):"
+    mkdir -p "$work/many"
+    local n variant chassis esc size ratios gw pw gm pm g p gk pk
+    for n in ${PREPASS_SIZES:-10000 100000 1000000}; do
+        for variant in plain chassis escapes; do
+            chassis=no esc=no
+            [ "$variant" = plain ] || chassis=yes
+            [ "$variant" = escapes ] && esc=yes
+            prepass_file "$n" "$chassis" "$esc" >"$work/prepass.json"
+            size=$(stat -c %s "$work/prepass.json")
+            "$gen" --job "$work/prepass.json" --dry-run >/dev/null 2>"$work/prepass.err" ||
+                { echo "  $n $variant: refused:" >&2; head -n 3 "$work/prepass.err" >&2; continue; }
+            ratios="" gw="" pw="" gm=0 pm=0
+            for _ in $(seq "$runs"); do
+                read -r g gk <<<"$(wall_peak "$gen" --job "$work/prepass.json" --dry-run)"
+                read -r p pk <<<"$(wall_peak "$python" -c 'import json,sys; json.load(open(sys.argv[1]))' "$work/prepass.json")"
+                ratios+="$(echo "$p / $g" | bc -l)"$'\n'
+                gw+="$g"$'\n'
+                pw+="$p"$'\n'
+                [ "$gk" -gt "$gm" ] && gm=$gk
+                [ "$pk" -gt "$pm" ] && pm=$pk
+            done
+            printf '  %7d jobs %-8s %4d MB: ratio %s; zd7240-gen %.3f s, peak %d MiB (%.2fx the file); json.load %.3f s, peak %d MiB\n' \
+                "$n" "$variant" $((size / 1000000)) "$(printf '%s' "$ratios" | spread)" \
+                "$(printf '%s' "$gw" | spread | cut -d' ' -f1)" $((gm / 1024)) \
+                "$(echo "$gm * 1024 / $size" | bc -l)" \
+                "$(printf '%s' "$pw" | spread | cut -d' ' -f1)" $((pm / 1024))
+        done
+    done
+}
+prepass
+[ "${PREPASS_ONLY:-0}" = 1 ] && exit 0
 
 # 1,000 jobs: 500 Lan--Mmx jobs of 2,147,483,647 VLAN ids each, every one on its own Lan
 # card and Mmx port, and 500 chassis walks of 1,000 boards x 14 cards x 150,000 ports

@@ -1152,8 +1152,9 @@ int SaveJob(const PageTable& page, const FieldAccess& fields, const std::string&
         if (exists && options.append) {
             std::ifstream in(jobFile, std::ios::binary);
             std::string existing;
-            if (*existingSize > (64u << 20))
-                throw JobFileError(jobFile + ": larger than 64 MiB; not a job file");
+            if (*existingSize > kMaxJobFileSize)
+                throw JobFileError(jobFile + ": larger than " +
+                                   std::to_string(kMaxJobFileSize >> 20) + " MiB; not a job file");
             existing.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             if (!in.good() && !in.eof()) {
                 std::cerr << "zd7240-gen: " + Quoted(jobFile) + ": " + std::strerror(errno) + "\n";

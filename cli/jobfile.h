@@ -6,6 +6,7 @@
 //    "jobs": [{"page": "lan-mmx", "fields": {"lan-board": "0", ...}, "output": "a.txt"}]}
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -22,6 +23,11 @@
 namespace zd7240::cli {
 
 inline constexpr int kJobFileVersion = 1;
+
+// The largest job file read, and the most a stream is read before it is refused: a
+// million jobs as compact as the shipped example's take about 180 MB, written a key a
+// line about twice that.
+inline constexpr std::uintmax_t kMaxJobFileSize = std::uintmax_t{512} << 20;
 
 struct JobEntry {
     std::size_t number = 0; // 1-based position in the file
@@ -76,8 +82,8 @@ public:
 JobFile ParseJobFile(std::string_view text, const std::string& fileName,
                      const std::filesystem::path& folder, std::span<const FieldSetting> sets = {});
 
-// Reads a job file or a stream (at most 64 MiB; a longer one is refused as soon as it
-// passes the limit). Throws JobFileUnreadable or JobFileError.
+// Reads a job file or a stream (at most kMaxJobFileSize; a longer one is refused as soon
+// as it passes the limit). Throws JobFileUnreadable or JobFileError.
 JobFile ReadJobFile(const std::string& fileName, std::span<const FieldSetting> sets = {});
 
 struct JobReadOptions {

@@ -56,7 +56,7 @@ void PageFields::SetAt(std::size_t field, std::string_view text) {
     const std::size_t begin = field == 0 ? 0 : numbers_[field - 1];
     const std::size_t length = numbers_[field] - begin;
     texts_.replace(begin, length, text);
-    // Texts are at most a job file's 64 MiB, so their ends fit 32 bits.
+    // Texts are at most a job file's 512 MiB, so their ends fit 32 bits.
     const auto grown = static_cast<std::uint32_t>(text.size() - length);
     for (std::size_t k = field; k < page_->fields.size(); ++k)
         numbers_[k] += grown; // modulo 2^32, which also takes a shorter text off

@@ -114,6 +114,20 @@ TEST(JobFiles, ReadAsWrittenOrRefusedWithTheirPlace) {
          65,
          {"job 2 (sub/../lan-0.txt): \"sub/../lan-0.txt\" gives sub/../lan-0.txt, as job 1's "
           "\"lan-{lan-board}.txt\" does"}},
+        {"a refused job's output met by later jobs, once their fields are filled in",
+         JobFile({R"({"page": "lan-mmx", "fields": {"lan-bored": "0"},
+         "output": "lan-0-a-long-enough-name.txt"})",
+                  R"({"page": "lan-mmx", "fields": {"lan-board": "0"},
+         "output": "lan-{lan-board}-a-long-enough-name.txt"})",
+                  R"({"page": "lan-mmx", "fields": {"lan-board": "0"},
+         "output": "lan-{lan-board}-a-long-enough-name.txt"})"}),
+         65,
+         {"job 2 (lan-{lan-board}-a-long-enough-name.txt): "
+          "\"lan-{lan-board}-a-long-enough-name.txt\" gives "
+          "lan-0-a-long-enough-name.txt, as job 1's \"lan-0-a-long-enough-name.txt\" does",
+          "job 3 (lan-{lan-board}-a-long-enough-name.txt): "
+          "\"lan-{lan-board}-a-long-enough-name.txt\" gives "
+          "lan-0-a-long-enough-name.txt, as job 1's \"lan-0-a-long-enough-name.txt\" does"}},
         {"a field that would lead out of the folder, and an unknown one",
          JobFile(
              {R"({"page": "lan-mmx", "fields": {"lan-board": ".."}, "output": "{lan-board}/x"})",
@@ -435,10 +449,20 @@ TEST(JobFiles, FoldersAndStreamsAsJobFiles) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(ReadFile(dir.File("lan-0-5.txt")).empty());
 
-    launch.shellPrefix = "head -c 70000000 /dev/zero |";
+    // A stream is counted up to the limit and refused as soon as it passes it; one below
+    // it whose first megabytes already fail as JSON is refused for that, from the part
+    // kept, with the place of the fault.
+    launch.shellPrefix = "head -c 540000000 /dev/zero |";
     r = zd7240::test::RunProcess(ZD7240_GEN, {"--job", "/dev/stdin"}, launch);
     EXPECT_EQ(r.status, 65);
-    EXPECT_TRUE(Contains(r.err, "larger than 64 MiB")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "larger than 512 MiB")) << r.err;
+    launch.shellPrefix = "{ printf '%s' '" + job + "'; head -c 9000000 /dev/zero | tr '\\0' x; } |";
+    r = zd7240::test::RunProcess(ZD7240_GEN, {"--job", "/dev/stdin"}, launch);
+    EXPECT_EQ(r.status, 65);
+    EXPECT_TRUE(Contains(r.err, "zd7240-gen: /dev/stdin:4:1: syntax error while parsing value - "
+                                "invalid literal; last read: '\"lan-0-5.txt\"}]}<U+000A>x'; "
+                                "expected end of input\n"))
+        << r.err;
 
     // A file too large is refused by its size (a sparse gigabyte: no byte of it is read).
     WriteFile(dir.File("huge.json"), "");
@@ -446,7 +470,7 @@ TEST(JobFiles, FoldersAndStreamsAsJobFiles) {
     launch.shellPrefix.clear();
     r = zd7240::test::RunProcess(ZD7240_GEN, {"--job", "huge.json"}, launch);
     EXPECT_EQ(r.status, 65);
-    EXPECT_TRUE(Contains(r.err, "huge.json: larger than 64 MiB")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "huge.json: larger than 512 MiB")) << r.err;
 }
 
 // --save-job refuses what could not run or could not be read back as saved, writing
