@@ -81,6 +81,14 @@ public:
     std::string number;
 };
 
+// A NUL byte in the text: the full parser takes one for the end of the input, and a
+// job file never holds one (JSON writes it \u0000 inside a string, nowhere else).
+class NulByte : public std::runtime_error {
+public:
+    explicit NulByte(std::size_t byte) : std::runtime_error("a NUL byte"), byte(byte) {}
+    std::size_t byte; // 1-based, as the parser counts
+};
+
 class TooDeep : public std::runtime_error {
 public:
     explicit TooDeep(std::size_t byte) : std::runtime_error("nested too deeply"), byte(byte) {}
@@ -358,6 +366,10 @@ std::optional<JobDocument> ReadWith(std::string_view text, JobTextReader reader)
     }
     CheckDepth(text);
     json::sax_parse(text.begin(), text.end(), &builder);
+    // The parser stopped at the first NUL as if the text ended there: whatever followed
+    // it would be dropped unread, so a text with one is refused.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        throw NulByte(nul + 1);
     return document;
 }
 
@@ -422,6 +434,9 @@ std::optional<JobDocument> ReadJobDocument(std::string_view text, const std::str
                            " is beyond every number a job file holds");
     } catch (const json::exception& e) {
         throw JobFileError(fileName + ": " + ParseReason(e.what()));
+    } catch (const NulByte& e) {
+        throw JobFileError(fileName + ":" + Position(text, e.byte) +
+                           ": a NUL byte, which a job file (text) never holds");
     } catch (const TooDeep& e) {
         throw JobFileError(fileName + ":" + Position(text, e.byte) + ": nested deeper than " +
                            std::to_string(kMaxDepth) + " levels; a job file needs 4");

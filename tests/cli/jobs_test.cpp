@@ -167,6 +167,10 @@ TEST(JobFiles, ReadAsWrittenOrRefusedWithTheirPlace) {
          JobFile({R"({"page": "lan-mmx", "output": "a\u0000b.txt"})"}),
          65,
          {"job 1 (a\\x00b.txt): \"output\" holds a NUL byte"}},
+        {"a NUL byte after the jobs, hiding text the parser would not read",
+         JobFile({R"({"page": "lan-mmx", "output": "-"})"}) + std::string(1, '\0') + "{]",
+         65,
+         {"jobs.json:", ": a NUL byte, which a job file (text) never holds"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
