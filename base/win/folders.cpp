@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "winapi.h"
+#include "win/winapi.h"
 
 namespace zd7240 {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "folders.h"
-#include "winapi.h"
+#include "win/winapi.h"
 
 namespace zd7240 {
 

@@ -10,7 +10,7 @@
 #include <shellapi.h> // after windows.h, which it needs
 
 #include "platform.h"
-#include "winapi.h"
+#include "win/winapi.h"
 
 namespace zd7240 {
 

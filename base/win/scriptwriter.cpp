@@ -10,7 +10,7 @@
 #include "folders.h"
 #include "platform.h"
 #include "processguard.h"
-#include "winapi.h"
+#include "win/winapi.h"
 
 // The writer's Windows half. A regular file (or a new one) is written to a temporary
 // ".NAME.zd7240-XXXXXX.tmp" beside it, flushed to the disk and renamed over the target

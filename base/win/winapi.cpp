@@ -1,4 +1,4 @@
-#include "winapi.h"
+#include "win/winapi.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <windows.h>
 
-#include "../lib/tempdir.h"
 #include "folders.h"
 #include "foldertargets.h"
 #include "inputfile.h"
 #include "scriptwriter.h"
+#include "tempdir.h"
 
 namespace zd7240 {
 namespace {
