@@ -21,6 +21,11 @@ struct FolderFacts {
 };
 FolderFacts LookAtFolder(const std::string& folder);
 
+// Makes the folder `path` itself, never its parents (a mistyped path must not grow a
+// tree of folders somewhere). 0 when it was made or is there already (a folder or not:
+// LookAtFolder tells), else the errno value of the failure.
+int MakeFolder(const std::string& path);
+
 // Calls `entry` with the name of every entry of `folder`, "." and ".." included where
 // the system lists them, and whether it is a plain file (not a folder, link or special
 // file; an entry the listing does not tell counts as not plain). False when the folder

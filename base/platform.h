@@ -44,8 +44,9 @@ int CopyStart(int from, int to, std::uint64_t length);
 int CloseFile(int fd);
 // Makes what was written to `fd` durable; an errno, or 0.
 int SyncFile(int fd);
-// Removes a file by name; errors are ignored (it is a clean-up).
-void RemoveFile(const std::string& path);
+// Removes a file by name: 0 when it is gone (or was never there), else the errno of the
+// failure, which a clean-up may ignore.
+int RemoveFile(const std::string& path);
 
 // A thread that takes no interrupt: on POSIX, SIGINT, SIGTERM and SIGHUP stay with the
 // other threads (processguard.h).

@@ -27,6 +27,10 @@ FolderFacts LookAtFolder(const std::string& folder) {
     return facts;
 }
 
+int MakeFolder(const std::string& path) {
+    return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+}
+
 bool ListFolder(const std::string& folder,
                 const std::function<void(const char* name, bool plainFile)>& entry) {
     DIR* dir = opendir(folder.c_str());

@@ -119,8 +119,8 @@ int SyncFile(int fd) {
     return fsync(fd) != 0 ? errno : 0;
 }
 
-void RemoveFile(const std::string& path) {
-    unlink(path.c_str());
+int RemoveFile(const std::string& path) {
+    return unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 std::thread StartQuietThread(std::function<void()> body) {

@@ -31,6 +31,13 @@ FolderFacts LookAtFolder(const std::string& folder) {
     return facts;
 }
 
+int MakeFolder(const std::string& path) {
+    if (CreateDirectoryW(win::Wide(path).c_str(), nullptr))
+        return 0;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS ? 0 : win::ErrnoOf(error);
+}
+
 bool ListFolder(const std::string& folder,
                 const std::function<void(const char* name, bool plainFile)>& entry) {
     std::string pattern = folder.empty() ? std::string(".") : folder;

@@ -94,8 +94,11 @@ int SyncFile(int fd) {
     return FlushFileBuffers(handle) ? 0 : win::LastErrno();
 }
 
-void RemoveFile(const std::string& path) {
-    DeleteFileW(win::Wide(path).c_str());
+int RemoveFile(const std::string& path) {
+    if (DeleteFileW(win::Wide(path).c_str()))
+        return 0;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : win::ErrnoOf(error);
 }
 
 std::thread StartQuietThread(std::function<void()> body) {

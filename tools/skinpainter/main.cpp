@@ -9,17 +9,16 @@
 #include <QImage>
 #include <QStringList>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 #include "bmpfile.h"
 #include "catalogue/skincatalogue.h"
 #include "exitstatus.h"
+#include "folders.h"
 #include "foldertargets.h"
 #include "paintedskin.h"
 #include "previewsheet.h"
@@ -134,13 +133,12 @@ int run(int argc, char* argv[]) {
     // The folder itself is made when missing, never its parents: a mistyped path must
     // not grow a tree of folders somewhere.
     const QString outDir = args[0];
-    const QByteArray outDirName = QFile::encodeName(outDir);
-    if (mkdir(outDirName.constData(), 0777) != 0 && errno != EEXIST)
+    const std::string outDirName = QFile::encodeName(outDir).toStdString();
+    if (const int error = zd7240::MakeFolder(outDirName))
         return fail(kCantCreate,
                     QStringLiteral("cannot create the folder %1: %2")
-                        .arg(shown(outDir), QString::fromLocal8Bit(std::strerror(errno))));
-    struct stat folder {};
-    if (stat(outDirName.constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+                        .arg(shown(outDir), QString::fromLocal8Bit(std::strerror(error))));
+    if (!zd7240::LookAtFolder(outDirName).isFolder)
         return fail(kCantCreate, QStringLiteral("%1 is not a folder").arg(shown(outDir)));
 
     // Every file is painted and encoded before the first is written, and every name is
@@ -184,7 +182,7 @@ int run(int argc, char* argv[]) {
                             .arg(shown(file.name)));
         names.push_back(QFile::encodeName(file.name).toStdString());
     }
-    if (const auto refused = zd7240::CheckFolderTargets(outDirName.toStdString(), names))
+    if (const auto refused = zd7240::CheckFolderTargets(outDirName, names))
         return fail(kCantCreate, QStringLiteral("%1 %2; nothing written")
                                      .arg(shown(QFile::decodeName(refused->path.c_str())),
                                           QString::fromLocal8Bit(refused->why)));

@@ -17,8 +17,6 @@
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QStringList>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -26,12 +24,12 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "exitstatus.h"
+#include "folders.h"
 #include "foldertargets.h"
+#include "platform.h"
 #include "processguard.h"
 #include "scriptwriter.h"
 #include "theme/themefolder.h"
@@ -247,11 +245,10 @@ int Unpack(const QString& path, const QString& dirPath, bool force) {
     }
     // The folder itself is made when missing, never its parents: a mistyped path must not
     // grow a tree of folders somewhere.
-    const QByteArray dirName = QFile::encodeName(dirPath);
-    if (mkdir(dirName.constData(), 0777) != 0 && errno != EEXIST) {
+    if (const int error = zd7240::MakeFolder(LocalPath(dirPath))) {
         Err(QStringLiteral("cannot make the folder \"%1\": %2")
                 .arg(QString::fromStdString(Escaped(dirPath)),
-                     QString::fromLocal8Bit(std::strerror(errno))));
+                     QString::fromLocal8Bit(std::strerror(error))));
         return CantCreate;
     }
     const QDir dir(dirPath);
@@ -289,10 +286,9 @@ int Unpack(const QString& path, const QString& dirPath, bool force) {
         return CantCreate;
     }
     for (const QString& name : stale) {
-        const QByteArray entry = QFile::encodeName(dir.filePath(name));
-        if (unlink(entry.constData()) != 0 && errno != ENOENT) {
+        if (const int error = zd7240::platform::RemoveFile(LocalPath(dir.filePath(name)))) {
             Err(QStringLiteral("cannot remove \"%1\": %2")
-                    .arg(dir.filePath(name), QString::fromLocal8Bit(std::strerror(errno))));
+                    .arg(dir.filePath(name), QString::fromLocal8Bit(std::strerror(error))));
             return CantCreate;
         }
     }
@@ -359,7 +355,7 @@ int main(int argc, char** argv) {
     zd7240::GuardStandardDescriptors();
     zd7240::ExitOnInterrupt(kProgram);
     // Over a file size limit, let the write fail and the old file stay, rather than die.
-    std::signal(SIGXFSZ, SIG_IGN);
+    zd7240::KeepRunningPastFileSizeLimit();
     int status = Software;
     {
         QCoreApplication app(argc, argv);
