@@ -38,7 +38,7 @@ QString ResolvedTarget(const QString& name) {
     for (int hops = 0; hops < 40 && info.isSymLink(); ++hops)
         info = QFileInfo(info.symLinkTarget());
     if (info.exists()) {
-        const QString real = info.canonicalFilePath();
+        QString real = info.canonicalFilePath();
         if (!real.isEmpty())
             return real;
     }

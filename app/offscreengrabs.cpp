@@ -21,11 +21,11 @@ namespace {
 class MessageCapture : public zd7240::Messenger {
 public:
     void ShowMessage(std::string_view caption, std::string_view text) override {
-        caption_ = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
-        text_ = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        shownCaption = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+        shownText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
-    QString caption_;
-    QString text_;
+    QString shownCaption;
+    QString shownText;
 };
 
 // Neither a file nor an error is wanted: the press ends at the field check.
@@ -60,8 +60,8 @@ QImage GrabWarning(TForm1& form, int page) {
     TsuiMessageDialog& component = *form.suiMessageDialog1;
     const QString caption = component.Caption();
     const QString text = component.Text();
-    component.setCaption(message.caption_);
-    component.setText(message.text_);
+    component.setCaption(message.shownCaption);
+    component.setText(message.shownText);
     const std::unique_ptr<QDialog> dialog = component.CreateMessageWindow();
     component.setCaption(caption);
     component.setText(text);

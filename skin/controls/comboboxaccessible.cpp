@@ -16,7 +16,7 @@ public:
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 
     QString text(QAccessible::Text t) const override {
-        const QString shown = combo()->currentText();
+        QString shown = combo()->currentText();
         if (t == QAccessible::Value)
             return shown;
         if (t == QAccessible::Name) {

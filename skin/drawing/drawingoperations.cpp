@@ -94,13 +94,13 @@ QRect Edges(int left, int top, int right, int bottom) {
 void DrawNineSlice(const QImage& bitmap, QPainter& canvas, const QRect& rect, bool transparent) {
     if (bitmap.isNull())
         return;
-    const int W = bitmap.width();
-    const int H = bitmap.height();
-    const int Wd = rect.width();
-    const int Hd = rect.height();
-    const int right = rect.x() + Wd;
-    const int bottom = rect.y() + Hd;
-    const int hw = W / 2, hh = H / 2, dw = Wd / 2, dh = Hd / 2;
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const int destWidth = rect.width();
+    const int destHeight = rect.height();
+    const int right = rect.x() + destWidth;
+    const int bottom = rect.y() + destHeight;
+    const int hw = width / 2, hh = height / 2, dw = destWidth / 2, dh = destHeight / 2;
     const PieceSource pieces(canvas, bitmap);
     canvas.save();
     SetSkinResampling(canvas);
@@ -116,52 +116,53 @@ void DrawNineSlice(const QImage& bitmap, QPainter& canvas, const QRect& rect, bo
     // Bottom-left corner: keeps the source's bottom-left part.
     const int blW = std::min(hw, dw), blH = std::min(hh - 1, dh - 1);
     const int blTop = bottom - std::max(blH, 0);
-    DrawCorner(canvas, pieces, QRect(0, H - blH, blW, blH), {0, blTop}, transparent);
+    DrawCorner(canvas, pieces, QRect(0, height - blH, blW, blH), {0, blTop}, transparent);
 
     // Left edge: a destination narrower than the source keeps its outer (left) columns.
     {
         const QRect dest = Edges(0, tlH, tlW, blTop);
-        const QRect source = Edges(0, hh, std::min(hw, dest.width()), H - hh);
+        const QRect source = Edges(0, hh, std::min(hw, dest.width()), height - hh);
         DrawStretched(canvas, pieces, source, dest);
     }
 
     // Top-right corner: keeps the source's top-right part.
     const int trW = std::min(hw - 1, dw - 1), trH = std::min(hh, dh);
     const int trLeft = right - std::max(trW, 0);
-    DrawCorner(canvas, pieces, QRect(W - trW, 0, trW, trH), {trLeft, 0}, transparent);
+    DrawCorner(canvas, pieces, QRect(width - trW, 0, trW, trH), {trLeft, 0}, transparent);
 
     // Bottom-right corner: keeps the source's bottom-right part.
     const int brW = std::min(hw - 1, dw - 1), brH = std::min(hh - 1, dh - 1);
     const int brLeft = right - std::max(brW, 0);
     const int brTop = bottom - std::max(brH, 0);
-    DrawCorner(canvas, pieces, QRect(W - brW, H - brH, brW, brH), {brLeft, brTop}, transparent);
+    DrawCorner(canvas, pieces, QRect(width - brW, height - brH, brW, brH), {brLeft, brTop},
+               transparent);
 
-    // Right edge: the source band runs from H - hh down to hh + 2 (two rows for an even
+    // Right edge: the source band runs from height - hh down to hh + 2 (two rows for an even
     // height, one for an odd one); a narrow destination keeps the outer (right) columns.
     {
         const QRect dest = Edges(trLeft, trH, right, brTop);
-        const int srcLeft = std::max(W - hw + 1, W - dest.width());
-        const QRect source = Edges(srcLeft, H - hh, W, hh + 2);
+        const int srcLeft = std::max(width - hw + 1, width - dest.width());
+        const QRect source = Edges(srcLeft, height - hh, width, hh + 2);
         DrawStretched(canvas, pieces, source, dest);
     }
 
     // Top edge: a low destination keeps the outer (top) rows.
     {
         const QRect dest = Edges(tlW, 0, trLeft, tlH);
-        const QRect source = Edges(hw, 0, W - hw + 1, std::min(hh, dest.height()));
+        const QRect source = Edges(hw, 0, width - hw + 1, std::min(hh, dest.height()));
         DrawStretched(canvas, pieces, source, dest);
     }
 
     // Centre: ends one row above the bottom-right corner's top.
-    DrawStretched(canvas, pieces, Edges(hw, hh, W - hw + 1, H - hh),
+    DrawStretched(canvas, pieces, Edges(hw, hh, width - hw + 1, height - hh),
                   Edges(tlW, tlH, trLeft, brTop - 1));
 
     // Bottom edge: starts one pixel left of and one row above the inner corners, so it
     // overlaps the left edge and the centre; a low destination keeps the bottom rows.
     {
         const QRect dest = Edges(tlW - 1, blTop - 1, brLeft, bottom);
-        const int srcTop = std::max(H - hh, H - dest.height());
-        const QRect source = Edges(hw, srcTop, W - hw + 1, H);
+        const int srcTop = std::max(height - hh, height - dest.height());
+        const QRect source = Edges(hw, srcTop, width - hw + 1, height);
         DrawStretched(canvas, pieces, source, dest);
     }
     canvas.restore();

@@ -23,22 +23,20 @@ BmpInfo Refuse(BmpInfo info, std::string why) {
 }
 
 // Walks RLE8 (bits 8) or RLE4 (bits 4) runs from `at`; empty when they end in bounds.
-std::string WalkRle(std::string_view b, std::size_t at, std::int64_t width, std::int64_t height,
-                    int bits) {
-    std::int64_t x = 0, y = 0;
+// Only the rows are counted: runs past the end of a row are clipped by every decoder,
+// so how far along its row a run ends does not matter.
+std::string WalkRle(std::string_view b, std::size_t at, std::int64_t height, int bits) {
+    std::int64_t y = 0;
     while (y < height) {
         if (at + 2 > b.size())
             return "its compressed pixel data are cut short";
         const unsigned count = static_cast<unsigned char>(b[at]);
         const unsigned code = static_cast<unsigned char>(b[at + 1]);
         at += 2;
-        if (count > 0) { // a run of `count` pixels
-            x += count;
+        if (count > 0) // a run of `count` pixels
             continue;
-        }
         switch (code) {
         case 0: // end of line
-            x = 0;
             ++y;
             break;
         case 1: // end of bitmap
@@ -46,8 +44,7 @@ std::string WalkRle(std::string_view b, std::size_t at, std::int64_t width, std:
         case 2: // delta
             if (at + 2 > b.size())
                 return "its compressed pixel data are cut short";
-            x += static_cast<unsigned char>(b[at]);
-            y += static_cast<unsigned char>(b[at + 1]);
+            y += static_cast<unsigned char>(b[at + 1]); // and across the row by b[at]
             at += 2;
             break;
         default: { // `code` literal pixels, padded to a 16-bit boundary
@@ -56,10 +53,8 @@ std::string WalkRle(std::string_view b, std::size_t at, std::int64_t width, std:
             if (at + padded > b.size())
                 return "its compressed pixel data are cut short";
             at += padded;
-            x += code;
         }
         }
-        (void)width; // runs past the end of a row are clipped by every decoder
     }
     return {};
 }
@@ -138,7 +133,7 @@ BmpInfo InspectBmp(std::string_view b) {
             return Refuse(info, "its " + std::to_string(data) + " bytes of compressed data " +
                                     "would expand to " + std::to_string(width * height) +
                                     " pixels");
-        std::string why = WalkRle(b, pixelOffset, width, height, bits);
+        std::string why = WalkRle(b, pixelOffset, height, bits);
         if (!why.empty())
             return Refuse(info, why);
     } else {

@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <vector>
 
 class TsuiThemeFileReader {
@@ -97,7 +98,7 @@ private:
     QByteArray bytes_;
     std::vector<Entry> entries_;
     // Lower-cased name -> index of the first entry of that name, one map per kind.
-    QHash<QString, std::size_t> index_[4];
+    std::array<QHash<QString, std::size_t>, 4> index_;
     bool isTheme_ = false;
     bool damaged_ = false;
     QString error_;

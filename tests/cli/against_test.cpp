@@ -42,15 +42,15 @@ class Against : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::copy_file(std::string(ZD7240_EXAMPLES) + "/chassis-0.json",
-                                   dir.File("shelf.json"));
-        const Result first = Gen({"--job", "shelf.json"}, dir.path());
+                                   dir_.File("shelf.json"));
+        const Result first = Gen({"--job", "shelf.json"}, dir_.path());
         ASSERT_EQ(first.status, 0) << first.err;
-        WriteFile(dir.File("running.txt"),
-                  "hostname shelf-0\r\n" + ReadFile(dir.File("lan-0-5.txt")) +
-                      ReadFile(dir.File("adsl-0.txt")) + ReadFile(dir.File("adsl-lan-0.txt")));
-        std::filesystem::create_directory(dir.File("next"));
+        WriteFile(dir_.File("running.txt"),
+                  "hostname shelf-0\r\n" + ReadFile(dir_.File("lan-0-5.txt")) +
+                      ReadFile(dir_.File("adsl-0.txt")) + ReadFile(dir_.File("adsl-lan-0.txt")));
+        std::filesystem::create_directory(dir_.File("next"));
     }
-    TempDir dir;
+    TempDir dir_;
 };
 
 TEST_F(Against, TheNextShelfIsHeldAgainstTheFirst) {
@@ -95,13 +95,13 @@ TEST_F(Against, TheNextShelfIsHeldAgainstTheFirst) {
         if (c.status != 0 || c.options.size() > 2)
             args.insert(args.end(), nextBoard.begin(), nextBoard.end());
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const Result r = Gen(args, dir.path(), c.shellPrefix);
+        const Result r = Gen(args, dir_.path(), c.shellPrefix);
         EXPECT_EQ(r.status, c.status) << r.err;
         for (const std::string& part : c.err)
             EXPECT_TRUE(Contains(r.err, part)) << r.err;
-        EXPECT_EQ(FilesIn(dir.File("next")), c.status == 0 && c.options.size() > 2 ? 3u : 0u);
-        std::filesystem::remove_all(dir.File("next"));
-        std::filesystem::create_directory(dir.File("next"));
+        EXPECT_EQ(FilesIn(dir_.File("next")), c.status == 0 && c.options.size() > 2 ? 3u : 0u);
+        std::filesystem::remove_all(dir_.File("next"));
+        std::filesystem::create_directory(dir_.File("next"));
     }
 }
 
@@ -109,11 +109,11 @@ TEST_F(Against, RunningFilesThatCannotBeUsedWriteNothing) {
     std::string many;
     for (int i = 0; i < 150; ++i)
         many += "pvc lan 0/5 vlanid " + std::to_string(i) + " off\n";
-    WriteFile(dir.File("bad.txt"), "! saved\npvc lan 0/5 vlanid 200 off atm\r\n");
-    WriteFile(dir.File("many.txt"), many);
-    WriteFile(dir.File("huge.txt"),
+    WriteFile(dir_.File("bad.txt"), "! saved\npvc lan 0/5 vlanid 200 off atm\r\n");
+    WriteFile(dir_.File("many.txt"), many);
+    WriteFile(dir_.File("huge.txt"),
               "pvc lan 0/5 vlanid 1 off atm 0/7/0 optic 1 184467440737095516160 1 1 000 000\n");
-    std::filesystem::create_directory(dir.File("folder"));
+    std::filesystem::create_directory(dir_.File("folder"));
     struct Case {
         const char* file;
         int status;
@@ -138,12 +138,12 @@ TEST_F(Against, RunningFilesThatCannotBeUsedWriteNothing) {
                                        "next/lan.txt"}}) {
             std::vector<std::string> args = command;
             args.insert(args.end(), {"--against", "running.txt", "--against", c.file});
-            const Result r = Gen(args, dir.path());
+            const Result r = Gen(args, dir_.path());
             EXPECT_EQ(r.status, c.status) << r.err;
             for (const std::string& part : c.err)
                 EXPECT_TRUE(Contains(r.err, part)) << r.err;
             EXPECT_FALSE(Contains(r.err, "many.txt line 101:"));
-            EXPECT_EQ(FilesIn(dir.File("next")), 0u);
+            EXPECT_EQ(FilesIn(dir_.File("next")), 0u);
         }
     }
 }
@@ -154,49 +154,50 @@ TEST_F(Against, OnePageIsHeldAgainstTheRunningLines) {
         "vpi=1",   "-o",          "next/lan.txt", "--against",      "running.txt"};
     std::vector<std::string> clash = page;
     clash.push_back("start-vci=1000");
-    const Result refused = Gen(clash, dir.path());
+    const Result refused = Gen(clash, dir_.path());
     EXPECT_EQ(refused.status, 65);
     EXPECT_TRUE(Contains(refused.err, "conflict: job 1 (next/lan.txt) binds VLAN id 150 on Lan "
                                       "card 0/5, which running.txt line 52 binds already"))
         << refused.err;
-    EXPECT_EQ(FilesIn(dir.File("next")), 0u);
+    EXPECT_EQ(FilesIn(dir_.File("next")), 0u);
 
     // VLANs 150..163 to the VCIs the shelf gave them are the device's own lines.
     std::vector<std::string> alike = page;
     alike.insert(alike.end(), {"start-vci=90", "--plan"});
-    const Result plan = Gen(alike, dir.path());
+    const Result plan = Gen(alike, dir_.path());
     EXPECT_EQ(plan.status, 0) << plan.err;
     EXPECT_TRUE(Contains(plan.out, "job 1 (next/lan.txt): 21 line(s) to write, 14 already "
                                    "configured, 0 conflict(s)"))
         << plan.out;
     EXPECT_TRUE(Contains(plan.out, "next/lan.txt: new (+21 lines)")) << plan.out;
     alike.pop_back();
-    EXPECT_EQ(Gen(alike, dir.path()).status, 0);
-    EXPECT_EQ(FilesIn(dir.File("next")), 1u);
+    EXPECT_EQ(Gen(alike, dir_.path()).status, 0);
+    EXPECT_EQ(FilesIn(dir_.File("next")), 1u);
 }
 
 TEST_F(Against, ThePlanSaysWhatTheRunWouldDo) {
     // One output changed by hand (a line gone, a line of its own), one gone.
-    std::string lan = ReadFile(dir.File("lan-0-5.txt"));
+    std::string lan = ReadFile(dir_.File("lan-0-5.txt"));
     lan.erase(0, lan.find('\n') + 1);
     lan += "pvc lan 0/5 vlanid 999 off atm 0/7/0 optic 1 999 1 1 000 000\r\n";
-    WriteFile(dir.File("lan-0-5.txt"), lan);
-    std::filesystem::remove(dir.File("adsl-lan-0.txt"));
-    const auto before = std::filesystem::last_write_time(dir.File("adsl-0.txt"));
-    const std::size_t files = FilesIn(dir.path());
+    WriteFile(dir_.File("lan-0-5.txt"), lan);
+    std::filesystem::remove(dir_.File("adsl-lan-0.txt"));
+    const auto before = std::filesystem::last_write_time(dir_.File("adsl-0.txt"));
+    const std::size_t files = FilesIn(dir_.path());
 
     const Result plan =
-        Gen({"--job", "shelf.json", "--plan", "--against", "running.txt"}, dir.path());
+        Gen({"--job", "shelf.json", "--plan", "--against", "running.txt"}, dir_.path());
     EXPECT_EQ(plan.status, 0) << plan.err;
     for (const char* part :
          {"Running configuration: 280 pvc line(s) in 13 run(s), 1 other line(s) ignored\n",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two literals
           "job 2 (Adsl 0/1-0/4 to Mmx): 128 line(s) to write, 128 already configured, 0 "
           "conflict(s)\n",
           "lan-0-5.txt: changed (+1 -1 lines)\n", "adsl-0.txt: unchanged\n",
           "adsl-lan-0.txt: new (+56 lines)\n"})
         EXPECT_TRUE(Contains(plan.out, part)) << part << "\n" << plan.out;
 
-    const Result report = Gen({"--job", "shelf.json", "--report", "-"}, dir.path());
+    const Result report = Gen({"--job", "shelf.json", "--report", "-"}, dir_.path());
     EXPECT_EQ(report.status, 0) << report.err;
     const nlohmann::json json = nlohmann::json::parse(report.out);
     EXPECT_EQ(json["version"], 1);
@@ -213,23 +214,23 @@ TEST_F(Against, ThePlanSaysWhatTheRunWouldDo) {
     // The plan of a run that would be refused says so, and says the rest too.
     const Result refused = Gen({"--job", "shelf.json", "--set", "start-board=1", "--set",
                                 "end-board=1", "--against", "running.txt", "--report", "r.json"},
-                               dir.path());
+                               dir_.path());
     EXPECT_EQ(refused.status, 65);
     EXPECT_TRUE(Contains(refused.err, "the run would write nothing")) << refused.err;
     EXPECT_TRUE(Contains(refused.out, "adsl-1.txt: new (+160 lines)")) << refused.out;
-    const nlohmann::json written = nlohmann::json::parse(ReadFile(dir.File("r.json")));
+    const nlohmann::json written = nlohmann::json::parse(ReadFile(dir_.File("r.json")));
     EXPECT_EQ(written["status"], 65);
     EXPECT_EQ(written["conflicts"][0]["running"]["line"], 66);
 
     // A report is never written over a script of the run.
-    const Result over = Gen({"--job", "shelf.json", "--report", "adsl-0.txt"}, dir.path());
+    const Result over = Gen({"--job", "shelf.json", "--report", "adsl-0.txt"}, dir_.path());
     EXPECT_EQ(over.status, 73);
     EXPECT_TRUE(Contains(over.err, "--report adsl-0.txt is the output of job 2")) << over.err;
 
     // Nothing but the report was written.
-    EXPECT_EQ(FilesIn(dir.path()), files + 1);
-    EXPECT_EQ(std::filesystem::last_write_time(dir.File("adsl-0.txt")), before);
-    EXPECT_EQ(ReadFile(dir.File("lan-0-5.txt")), lan);
+    EXPECT_EQ(FilesIn(dir_.path()), files + 1);
+    EXPECT_EQ(std::filesystem::last_write_time(dir_.File("adsl-0.txt")), before);
+    EXPECT_EQ(ReadFile(dir_.File("lan-0-5.txt")), lan);
 }
 
 TEST_F(Against, OptionsThatDoNotGoTogether) {
@@ -254,7 +255,7 @@ TEST_F(Against, OptionsThatDoNotGoTogether) {
          "--report running.txt is also a running file"},
     };
     for (const Case& c : cases) {
-        const Result r = Gen(c.args, dir.path());
+        const Result r = Gen(c.args, dir_.path());
         EXPECT_EQ(r.status, 64) << c.err;
         EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
     }

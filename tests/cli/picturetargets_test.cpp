@@ -41,7 +41,7 @@ std::string Picture(const PictureProgram& p) {
     TempDir dir;
     const Result r = RunProcess(p.program, With(p, dir.File("p.png")));
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::string bytes = ReadFile(dir.File("p.png"));
+    std::string bytes = ReadFile(dir.File("p.png"));
     EXPECT_TRUE(bytes.starts_with("\x89PNG"));
     return bytes;
 }

@@ -152,7 +152,7 @@ inline Result RunProcess(const std::string& program, const std::vector<std::stri
 // A private character device with the numbers of /dev/full (1, 7) or /dev/null (1, 3):
 // tests never write to the system's own nodes.
 inline std::string MakeDevice(const TempDir& dir, const std::string& name, int minor) {
-    const std::string path = dir.File(name);
+    std::string path = dir.File(name);
     mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor));
     return path;
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-using zd7240::test::Launch;
 using zd7240::test::ReadFile;
 using zd7240::test::Result;
 using zd7240::test::TempDir;

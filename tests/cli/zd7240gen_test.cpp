@@ -30,7 +30,7 @@ const std::vector<std::string> kLanMmx = {"Lan--Mmx",       "lan-board=0",  "lan
 
 // `base` followed by `more`; a NAME=VALUE in `more` replaces the same NAME in `base`
 // (the program refuses a field given twice).
-std::vector<std::string> With(std::vector<std::string> base, std::vector<std::string> more) {
+std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
     for (const std::string& item : more) {
         const auto eq = item.find('=');
         auto same = std::find_if(base.begin(), base.end(), [&](const std::string& b) {

@@ -374,7 +374,7 @@ TEST(Zd7240Theme, UnpackAndPackNeverMixOrEmptyThemes) {
                                                     {".hidden", "hidden"},
                                                     {"theme.txt.orig", "old"}};
     const auto setUp = [&](const std::string& name) {
-        const std::string folder = dir.File(name);
+        std::string folder = dir.File(name);
         EXPECT_EQ(RunProcess(ZD7240_THEME, {"unpack", dir.File("m.theme"), folder}).status, 0);
         // A bitmap of the old theme under another spelling is still read by pack.
         fs::rename(folder + "/CheckBoxImage.bmp", folder + "/checkboximage.BMP");

@@ -408,7 +408,7 @@ TEST(Frame, DiskFullKeepsTheOldFile) {
     struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     struct rlimit small = old;
-    small.rlim_cur = 64 * 1024;
+    small.rlim_cur = rlim_t{64} * 1024;
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const FrameResult result = run(Page("Lan--Mmx"), fields);
@@ -439,7 +439,7 @@ TEST(Frame, CancelledJobKeepsTheOldFile) {
     public:
         bool Progress(std::uint64_t lines) override {
             last = lines;
-            return lines < 3 * 65536;
+            return lines < std::uint64_t{3} * 65536;
         }
         void Finished() override { finished = true; }
         std::uint64_t last = 0;

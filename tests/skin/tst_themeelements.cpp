@@ -239,18 +239,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("color");
         QTest::addColumn<int>("integer");
-        const int I = int(K::Integer);
-        QTest::newRow("FromThemeFile has no column (colour)") << 0 << 25 << -1 << I << 0 << -1;
-        QTest::newRow("FromThemeFile has no column (integer)") << 0 << 17 << -1 << I << 0 << -1;
+        const int integer = int(K::Integer);
+        QTest::newRow("FromThemeFile has no column (colour)")
+            << 0 << 25 << -1 << integer << 0 << -1;
+        QTest::newRow("FromThemeFile has no column (integer)")
+            << 0 << 17 << -1 << integer << 0 << -1;
         QTest::newRow("WinXP colour asked as integer")
             << 2 << 15 << 0xDEEBEF << int(K::Colour) << 0xDEEBEF << -1;
-        QTest::newRow("ordinal reduced to 7 bits: 0x81 is MacOS") << 0x81 << 17 << 1 << I << 0 << 1;
-        QTest::newRow("ordinal 0x80 is FromThemeFile") << 0x80 << 17 << -1 << I << 0 << -1;
-        QTest::newRow("ordinal 6 is no style") << 6 << 15 << -1 << I << 0 << -1;
+        QTest::newRow("ordinal reduced to 7 bits: 0x81 is MacOS")
+            << 0x81 << 17 << 1 << integer << 0 << 1;
+        QTest::newRow("ordinal 0x80 is FromThemeFile") << 0x80 << 17 << -1 << integer << 0 << -1;
+        QTest::newRow("ordinal 6 is no style") << 6 << 15 << -1 << integer << 0 << -1;
         QTest::newRow("negative ordinal -125 reduces to 3 (DeepBlue)")
             << -125 << 15 << 0xE8E8E8 << int(K::Colour) << 0xE8E8E8 << -1;
-        QTest::newRow("element 0") << 1 << 0 << -1 << I << 0 << -1;
-        QTest::newRow("element 43") << 1 << 43 << -1 << I << 0 << -1;
+        QTest::newRow("element 0") << 1 << 0 << -1 << integer << 0 << -1;
+        QTest::newRow("element 43") << 1 << 43 << -1 << integer << 0 << -1;
         QTest::newRow("image element") << 1 << 1 << 0 << int(K::Image) << 0 << -1;
     }
     void lookupEdges() {

@@ -21,7 +21,7 @@ using zd7240::test::WriteThemeFile;
 
 namespace {
 
-constexpr int R = 77; // record size
+constexpr int kRecord = 77; // record size
 
 struct ToolRun {
     int exitCode;
@@ -44,14 +44,14 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Integer entries "A".."C" at 24, 24+R, 24+2R, each followed at the end by its data.
+// Integer entries "A".."C" at 24, 24+kRecord, 24+2*kRecord, each followed at the end by its data.
 ThemeFileBuilder ThreeRecords(qint32 lastNext) {
-    const int data = 24 + 3 * R;
+    const int data = 24 + 3 * kRecord;
     ThemeFileBuilder b(data + 12);
     b.header(24, 24)
-        .record(24, "A", 1, data, 4, 24 + R)
-        .record(24 + R, "B", 1, data + 4, 4, 24 + 2 * R)
-        .record(24 + 2 * R, "C", 1, data + 8, 4, lastNext)
+        .record(24, "A", 1, data, 4, 24 + kRecord)
+        .record(24 + kRecord, "B", 1, data + 4, 4, 24 + 2 * kRecord)
+        .record(24 + 2 * kRecord, "C", 1, data + 8, 4, lastNext)
         .put(data, 11)
         .put(data + 4, 22)
         .put(data + 8, 33);
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(reader.FindIntEntry("B"), 22);
         QCOMPARE(reader.FindIntEntry("C"), -1); // the closing record's data are not loaded
 
-        ThemeFileBuilder empty(24 + R);
+        ThemeFileBuilder empty(24 + kRecord);
         empty.header(24, 24).record(24, "X", 1, 0, 4, 0);
         const auto none = TsuiThemeFileReader::FromBytes(empty.bytes());
         QVERIFY(none.isTheme());
@@ -92,16 +92,17 @@ private Q_SLOTS:
     }
 
     void kindsNamesAndFirstWins() {
-        const int d = 24 + 7 * R;
+        const int d = 24 + 7 * kRecord;
         ThemeFileBuilder b(d + 40);
         b.header(24, 24)
-            .record(24, "ButtonImage", 0, d, 6, 24 + R)
-            .record(24 + R, "BUTTONIMAGE", 0, d + 6, 6, 24 + 2 * R)
-            .record(24 + 2 * R, "Mystery", 7, d, 4, 24 + 3 * R)          // unknown kind: skipped
-            .record(24 + 3 * R, "buttonimage", 2, d + 12, 1, 24 + 4 * R) // other list
-            .record(24 + 4 * R, "Motto", 3, d + 13, 5, 24 + 5 * R)
-            .record(24 + 5 * R, QByteArray(64, 'N'), 1, d + 38, 4, 24 + 6 * R) // cut at end
-            .record(24 + 6 * R, "", 0, 0, 0, 0)
+            .record(24, "ButtonImage", 0, d, 6, 24 + kRecord)
+            .record(24 + kRecord, "BUTTONIMAGE", 0, d + 6, 6, 24 + 2 * kRecord)
+            .record(24 + 2 * kRecord, "Mystery", 7, d, 4, 24 + 3 * kRecord) // unknown kind: skipped
+            .record(24 + 3 * kRecord, "buttonimage", 2, d + 12, 1, 24 + 4 * kRecord) // other list
+            .record(24 + 4 * kRecord, "Motto", 3, d + 13, 5, 24 + 5 * kRecord)
+            .record(24 + 5 * kRecord, QByteArray(64, 'N'), 1, d + 38, 4,
+                    24 + 6 * kRecord) // cut at end
+            .record(24 + 6 * kRecord, "", 0, 0, 0, 0)
             .bytesAt(d, "first!second")
             .bytesAt(d + 12, QByteArray(1, 7))
             .bytesAt(d + 13, "hello")
@@ -126,32 +127,33 @@ private Q_SLOTS:
 
         QTest::newRow("loop back to the first record")
             << ThreeRecords(24).bytes() << QStringList{"A", "B", "C"} << "leads back";
-        QTest::newRow("record pointing at itself") << ThemeFileBuilder(24 + R + 4)
+        QTest::newRow("record pointing at itself") << ThemeFileBuilder(24 + kRecord + 4)
                                                           .header(24, 24)
-                                                          .record(24, "A", 1, 24 + R, 4, 24)
-                                                          .put(24 + R, 11)
+                                                          .record(24, "A", 1, 24 + kRecord, 4, 24)
+                                                          .put(24 + kRecord, 11)
                                                           .bytes()
                                                    << QStringList{"A"} << "leads back";
         QTest::newRow("next record beyond the end")
             << ThreeRecords(1000000).bytes() << QStringList{"A", "B", "C"} << "outside the file";
         QTest::newRow("next record overlapping the end")
-            << ThreeRecords(24 + 3 * R).bytes() << QStringList{"A", "B", "C"} << "outside the file";
+            << ThreeRecords(24 + 3 * kRecord).bytes() << QStringList{"A", "B", "C"}
+            << "outside the file";
         QTest::newRow("negative next offset")
             << ThreeRecords(-16).bytes() << QStringList{"A", "B", "C"} << "outside the file";
         {
             ThemeFileBuilder b = ThreeRecords(0);
-            b.record(24, "A", 0, 24 + 3 * R, 0x7FFFFFFF, 24 + R); // a huge bitmap
+            b.record(24, "A", 0, 24 + 3 * kRecord, 0x7FFFFFFF, 24 + kRecord); // a huge bitmap
             QTest::newRow("huge data size") << b.bytes() << QStringList{"A", "B"} << "lie outside";
         }
         {
             ThemeFileBuilder b = ThreeRecords(0);
-            b.record(24 + R, "B", 1, 0x7FFFFFF0, 4, 24 + 2 * R);
+            b.record(24 + kRecord, "B", 1, 0x7FFFFFF0, 4, 24 + 2 * kRecord);
             QTest::newRow("integer data outside")
                 << b.bytes() << QStringList{"A", "B"} << "lie outside";
         }
         {
             ThemeFileBuilder b = ThreeRecords(0);
-            b.record(24, "A", 3, 24 + 3 * R, -5, 24 + R); // negative text size
+            b.record(24, "A", 3, 24 + 3 * kRecord, -5, 24 + kRecord); // negative text size
             QTest::newRow("negative size") << b.bytes() << QStringList{"A", "B"} << "lie outside";
         }
     }
@@ -203,12 +205,12 @@ private Q_SLOTS:
         b.header(1000, 24);
         QCOMPARE(Names(TsuiThemeFileReader::FromBytes(b.bytes())), (QStringList{"A", "B"}));
 
-        const int d = 24 + 4 * R;
+        const int d = 24 + 4 * kRecord;
         ThemeFileBuilder ints(d + 8);
         ints.header(24, 24)
-            .record(24, "One", 1, d, 1, 24 + R)
-            .record(24 + R, "Two", 1, d + 1, 2, 24 + 2 * R)
-            .record(24 + 2 * R, "None", 1, d, 0, 24 + 3 * R)
+            .record(24, "One", 1, d, 1, 24 + kRecord)
+            .record(24 + kRecord, "Two", 1, d + 1, 2, 24 + 2 * kRecord)
+            .record(24 + 2 * kRecord, "None", 1, d, 0, 24 + 3 * kRecord)
             .bytesAt(d, QByteArray("\x03\xff\x7f\x55\x66\x77", 6));
         const auto reader = TsuiThemeFileReader::FromBytes(ints.bytes());
         QVERIFY(!reader.damaged());
@@ -220,11 +222,12 @@ private Q_SLOTS:
     // Entries that share data share them; distinct but overlapping data may add up to
     // twice the file's size, later entries are skipped.
     void sharedAndOverlappingData() {
-        const int n = 50, d = 24 + (n + 1) * R, blob = 1000;
+        const int n = 50, d = 24 + (n + 1) * kRecord, blob = 1000;
         ThemeFileBuilder shared(d + blob);
         shared.header(24, 24);
         for (int i = 0; i < n; ++i)
-            shared.record(24 + i * R, "T" + QByteArray::number(i), 3, d, blob, 24 + (i + 1) * R);
+            shared.record(24 + i * kRecord, "T" + QByteArray::number(i), 3, d, blob,
+                          24 + (i + 1) * kRecord);
         auto reader = TsuiThemeFileReader::FromBytes(shared.bytes());
         QVERIFY(!reader.damaged());
         QCOMPARE(reader.entries().size(), size_t(n));
@@ -235,8 +238,8 @@ private Q_SLOTS:
         ThemeFileBuilder overlapping(d + blob);
         overlapping.header(24, 24);
         for (int i = 0; i < n; ++i) // each one byte shorter: no two ranges are the same
-            overlapping.record(24 + i * R, "T" + QByteArray::number(i), 3, d, blob - i,
-                               24 + (i + 1) * R);
+            overlapping.record(24 + i * kRecord, "T" + QByteArray::number(i), 3, d, blob - i,
+                               24 + (i + 1) * kRecord);
         reader = TsuiThemeFileReader::FromBytes(overlapping.bytes());
         QVERIFY(reader.damaged());
         QVERIFY2(reader.errorString().contains(QStringLiteral("overlap")),
@@ -292,7 +295,7 @@ private Q_SLOTS:
         }
         QVERIFY(images.size() >= 3);
         QVERIFY(!WriteThemeFile(dir_, "shared.theme", writer).isEmpty());
-        const qint64 one = 64 * 64 * 4;
+        const qint64 one = qint64{64} * 64 * 4;
         TsuiFileThemeMgr::setDecodedBudgetForTests(2 * one);
         TsuiFileThemeMgr mgr;
         QVERIFY(mgr.OpenThemeFile(path("shared.theme")));
@@ -389,7 +392,8 @@ private Q_SLOTS:
         writer.addBitmap("Three", a);
         writer.addBitmap("Four", b);
         const QByteArray bytes = writer.toBytes();
-        QCOMPARE(bytes.size(), 24 + 6 * R + a.size() + 4 + b.size()); // and the closing record
+        QCOMPARE(bytes.size(),
+                 24 + 6 * kRecord + a.size() + 4 + b.size()); // and the closing record
         const auto reader = TsuiThemeFileReader::FromBytes(bytes);
         QVERIFY(!reader.damaged());
         const auto& e = reader.entries();
@@ -537,11 +541,12 @@ private Q_SLOTS:
     // A hostile file cannot make dump print more than the file holds, nor reach the
     // terminal with control characters.
     void dumpOfHostileFiles() {
-        const int n = 2000, d = 24 + (n + 1) * R, blob = 100000;
+        const int n = 2000, d = 24 + (n + 1) * kRecord, blob = 100000;
         ThemeFileBuilder shared(d + blob);
         shared.header(24, 24);
         for (int i = 0; i < n; ++i)
-            shared.record(24 + i * R, "T" + QByteArray::number(i), 3, d, blob, 24 + (i + 1) * R);
+            shared.record(24 + i * kRecord, "T" + QByteArray::number(i), 3, d, blob,
+                          24 + (i + 1) * kRecord);
         shared.bytesAt(d, QByteArray(blob, 'A'));
         QVERIFY(WriteFile(path("shared.theme"), shared.bytes()));
         ToolRun run = RunTool({"dump", path("shared.theme")});
@@ -552,10 +557,10 @@ private Q_SLOTS:
         const QByteArray text("\x1b]0;title\x07\x1b[2J\x9b"
                               "1m\\ caf\xe9\n",
                               24);
-        ThemeFileBuilder evil(24 + 2 * R + text.size());
+        ThemeFileBuilder evil(24 + 2 * kRecord + text.size());
         evil.header(24, 24)
-            .record(24, "Name\x1b[2J\r", 3, 24 + 2 * R, text.size(), 24 + R)
-            .bytesAt(24 + 2 * R, text);
+            .record(24, "Name\x1b[2J\r", 3, 24 + 2 * kRecord, text.size(), 24 + kRecord)
+            .bytesAt(24 + 2 * kRecord, text);
         QVERIFY(WriteFile(path("evil.theme"), evil.bytes()));
         run = RunTool({"dump", path("evil.theme")});
         QCOMPARE(run.exitCode, 0);

@@ -176,7 +176,7 @@ private Q_SLOTS:
         for (int glyph = 0; glyph < 6; ++glyph) {
             for (const qreal ratio : {1.0, 2.0}) {
                 const auto frame = [&](ButtonFrame state) {
-                    const QImage image = strip.frame(TitleButtonFrameOf(TitleGlyph(glyph), state));
+                    const QImage& image = strip.frame(TitleButtonFrameOf(TitleGlyph(glyph), state));
                     return SkinImageForRatio(image, ratio).convertToFormat(QImage::Format_RGB32);
                 };
                 const QImage normal = frame(ButtonFrame::Normal);
@@ -241,9 +241,10 @@ private Q_SLOTS:
         const TsuiTitleBarButton* close = w.bar->Buttons().Items(closeIndex);
         const QRect rect = w.bar->ButtonLayout().rects[closeIndex];
         const auto strip = look.strip<SkinImage::TitleBarButton>();
-        const QImage normal =
+        const QImage& normal =
             strip.frame(TitleButtonFrameOf(TitleGlyph::Close, ButtonFrame::Normal));
-        const QImage hover = strip.frame(TitleButtonFrameOf(TitleGlyph::Close, ButtonFrame::Hover));
+        const QImage& hover =
+            strip.frame(TitleButtonFrameOf(TitleGlyph::Close, ButtonFrame::Hover));
         QCOMPARE(close->PicNormal(), normal);
         QCOMPARE(rect.size(), normal.size());
         QPoint differs(-1, -1);
@@ -634,7 +635,7 @@ private Q_SLOTS:
             writer.addInteger(QStringLiteral("FormBorderColor"),
                               qint32(QColorToTsuiColor(QColor(border))));
             writer.addInteger(QStringLiteral("FormBorderWidthInt"), 2);
-            const QString path = dir.filePath(QLatin1String(name));
+            QString path = dir.filePath(QLatin1String(name));
             QString error;
             if (!writer.writeTo(path, &error))
                 qFatal("%s", qPrintable(error));

@@ -22,28 +22,28 @@ constexpr QRgb kFuchsia = 0xFFFF00FF;
 
 using Key = SkinKey;
 
-QString resourcePath(const QString& name) {
+QString ResourcePath(const QString& name) {
     return QStringLiteral(":/skin/%1.bmp").arg(name);
 }
 
 // The resource name of a bitmap in the set of `scale`: NAME, NAME@2x.
-QString nameAt(const QString& name, int scale) {
+QString NameAt(const QString& name, int scale) {
     return scale == 1 ? name : QStringLiteral("%1@%2x").arg(name).arg(scale);
 }
 
 constexpr int kScales[] = {1, 2};
 
-QImage loadResource(const QString& name) {
-    QImage img(resourcePath(name));
+QImage LoadResource(const QString& name) {
+    QImage img(ResourcePath(name));
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage frameOf(const QImage& strip, int frames, int index) {
+QImage FrameOf(const QImage& strip, int frames, int index) {
     const int fw = strip.width() / frames;
     return strip.copy(fw * index, 0, fw, strip.height());
 }
 
-int countKeyPixels(const QImage& img) {
+int CountKeyPixels(const QImage& img) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -52,7 +52,7 @@ int countKeyPixels(const QImage& img) {
 }
 
 // Average colour of the pixels that are not fuchsia.
-QColor meanVisibleColour(const QImage& img) {
+QColor MeanVisibleColour(const QImage& img) {
     qint64 r = 0, g = 0, b = 0, n = 0;
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
@@ -68,7 +68,7 @@ QColor meanVisibleColour(const QImage& img) {
     return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
 }
 
-QMap<QString, QByteArray> readFolder(const QString& path) {
+QMap<QString, QByteArray> ReadFolder(const QString& path) {
     QMap<QString, QByteArray> files;
     const QDir dir(path);
     for (const QString& name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files)) {
@@ -84,7 +84,7 @@ struct PainterRun {
     QByteArray stderrText;
 };
 
-PainterRun runPainter(const QStringList& args) {
+PainterRun RunPainter(const QStringList& args) {
     QProcess proc;
     proc.start(QStringLiteral(SKIN_PAINTER), args);
     if (!proc.waitForFinished(120000) || proc.exitStatus() != QProcess::NormalExit)
@@ -125,7 +125,7 @@ void TestSkinResources::everyNameIsCompiledInAtItsSize_data() {
     QTest::addColumn<int>("frames");
     for (const int scale : kScales) {
         for (const SkinResource& e : SkinResources()) {
-            const QString name = nameAt(e.name, scale);
+            const QString name = NameAt(e.name, scale);
             QTest::newRow(qPrintable(name)) << name << e.size * scale << e.frames;
         }
     }
@@ -135,15 +135,15 @@ void TestSkinResources::everyNameIsCompiledInAtItsSize() {
     QFETCH(QString, name);
     QFETCH(QSize, size);
     QFETCH(int, frames);
-    QFile file(resourcePath(name));
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(resourcePath(name)));
+    QFile file(ResourcePath(name));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(ResourcePath(name)));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.size() > 54);
     QCOMPARE(bytes.left(2), QByteArray("BM"));
     QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 28), quint16(24)); // bits per pixel
     QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 30), quint32(0));  // uncompressed
 
-    const QImage img = loadResource(name);
+    const QImage img = LoadResource(name);
     QVERIFY(!img.isNull());
     QCOMPARE(img.size(), size);
     QCOMPARE(img.width() % frames, 0); // frames are cut by integer division
@@ -155,7 +155,7 @@ void TestSkinResources::folderHoldsExactlyTheNames() {
     QStringList expected;
     for (const int scale : kScales)
         for (const SkinResource& e : SkinResources())
-            expected << nameAt(e.name, scale) + QStringLiteral(".bmp");
+            expected << NameAt(e.name, scale) + QStringLiteral(".bmp");
     expected << QStringLiteral("README.md");
     expected.sort();
     QStringList actual = QDir(QStringLiteral(SKIN_RESOURCE_DIR)).entryList(QDir::Files);
@@ -168,7 +168,7 @@ void TestSkinResources::framesDifferFromTheirNeighbours_data() {
     QTest::addColumn<int>("frames");
     for (const int scale : kScales) {
         for (const SkinResource& e : SkinResources()) {
-            const QString name = nameAt(e.name, scale);
+            const QString name = NameAt(e.name, scale);
             if (e.frames > 1)
                 QTest::newRow(qPrintable(name)) << name << e.frames;
         }
@@ -178,9 +178,9 @@ void TestSkinResources::framesDifferFromTheirNeighbours_data() {
 void TestSkinResources::framesDifferFromTheirNeighbours() {
     QFETCH(QString, name);
     QFETCH(int, frames);
-    const QImage strip = loadResource(name);
+    const QImage strip = LoadResource(name);
     for (int i = 1; i < frames; ++i)
-        QVERIFY2(frameOf(strip, frames, i - 1) != frameOf(strip, frames, i),
+        QVERIFY2(FrameOf(strip, frames, i - 1) != FrameOf(strip, frames, i),
                  qPrintable(QStringLiteral("frames %1 and %2 are equal").arg(i).arg(i + 1)));
 }
 
@@ -190,7 +190,7 @@ void TestSkinResources::fuchsiaWhereControlsLeavePixelsOut_data() {
     QTest::addColumn<int>("key");
     for (const int scale : kScales) {
         for (const SkinResource& e : SkinResources()) {
-            const QString name = nameAt(e.name, scale);
+            const QString name = NameAt(e.name, scale);
             QTest::newRow(qPrintable(name)) << name << e.frames << int(e.key);
         }
     }
@@ -200,15 +200,15 @@ void TestSkinResources::fuchsiaWhereControlsLeavePixelsOut() {
     QFETCH(QString, name);
     QFETCH(int, frames);
     QFETCH(int, key);
-    const QImage strip = loadResource(name);
+    const QImage strip = LoadResource(name);
     if (Key(key) == Key::None) {
         // Copied whole (or, for buttons of opaque looks, corners drawn unmasked): a fuchsia
         // pixel would show as such.
-        QCOMPARE(countKeyPixels(strip), 0);
+        QCOMPARE(CountKeyPixels(strip), 0);
         return;
     }
     for (int i = 0; i < frames; ++i) {
-        const QImage f = frameOf(strip, frames, i);
+        const QImage f = FrameOf(strip, frames, i);
         const int r = f.width() - 1;
         const int b = f.height() - 1;
         const QString where = QStringLiteral("frame %1").arg(i + 1);
@@ -250,9 +250,9 @@ void TestSkinResources::titleSectionsOfALookShareTheBarHeight() {
     QFETCH(QString, prefix);
     QFETCH(int, barHeight);
     for (const int scale : kScales) {
-        const QImage left = loadResource(nameAt(prefix + QStringLiteral("_TITLE_LEFT"), scale));
-        const QImage client = loadResource(nameAt(prefix + QStringLiteral("_TITLE_CLIENT"), scale));
-        const QImage right = loadResource(nameAt(prefix + QStringLiteral("_TITLE_RIGHT"), scale));
+        const QImage left = LoadResource(NameAt(prefix + QStringLiteral("_TITLE_LEFT"), scale));
+        const QImage client = LoadResource(NameAt(prefix + QStringLiteral("_TITLE_CLIENT"), scale));
+        const QImage right = LoadResource(NameAt(prefix + QStringLiteral("_TITLE_RIGHT"), scale));
         const int height = barHeight * scale;
         QCOMPARE(left.height(), height);
         QCOMPARE(client.height(), height);
@@ -269,26 +269,26 @@ void TestSkinResources::titleSectionsOfALookShareTheBarHeight() {
 void TestSkinResources::messageIconsAreInDialogOrder() {
     // Frame 1 warning (amber), 2 stop (red), 3 information (blue), 4 help: told apart by
     // their dominant colour, so a swapped order shows.
-    const QImage strip = loadResource(QStringLiteral("MSGDLG"));
-    const QColor warning = meanVisibleColour(frameOf(strip, 4, 0));
-    const QColor stop = meanVisibleColour(frameOf(strip, 4, 1));
-    const QColor info = meanVisibleColour(frameOf(strip, 4, 2));
-    const QColor help = meanVisibleColour(frameOf(strip, 4, 3));
+    const QImage strip = LoadResource(QStringLiteral("MSGDLG"));
+    const QColor warning = MeanVisibleColour(FrameOf(strip, 4, 0));
+    const QColor stop = MeanVisibleColour(FrameOf(strip, 4, 1));
+    const QColor info = MeanVisibleColour(FrameOf(strip, 4, 2));
+    const QColor help = MeanVisibleColour(FrameOf(strip, 4, 3));
     QVERIFY(warning.red() > warning.blue() + 60 && warning.green() > warning.blue() + 40);
     QVERIFY(stop.red() > stop.green() + 60 && stop.red() > stop.blue() + 60);
     QVERIFY(info.blue() > info.red() + 60 && info.blue() > info.green());
     QVERIFY(help.green() > help.red() + 40);
     for (int i = 0; i < 4; ++i) {
         // Each icon fills a good part of its 42 x 42 frame.
-        const int key = countKeyPixels(frameOf(strip, 4, i));
+        const int key = CountKeyPixels(FrameOf(strip, 4, i));
         QVERIFY2(key > 42 * 4 && key < 42 * 42 / 2, qPrintable(QString::number(key)));
     }
 }
 
 void TestSkinResources::menuCheckMarkStandsOnWhite() {
     // Menus add the mark with white as its transparent colour.
-    const QImage mark = loadResource(QStringLiteral("MENU_CHECKED"));
-    QCOMPARE(countKeyPixels(mark), 0);
+    const QImage mark = LoadResource(QStringLiteral("MENU_CHECKED"));
+    QCOMPARE(CountKeyPixels(mark), 0);
     QCOMPARE(mark.pixel(0, 0), qRgb(255, 255, 255));
     QCOMPARE(mark.pixel(15, 15), qRgb(255, 255, 255));
     int dark = 0;
@@ -310,7 +310,7 @@ void TestSkinResources::backgroundTilesAverageTheWindowColour() {
     // Controls filled with the window colour sit on the tiled background without a patch.
     QFETCH(QString, name);
     QFETCH(QColor, window);
-    const QColor mean = meanVisibleColour(loadResource(name));
+    const QColor mean = MeanVisibleColour(LoadResource(name));
     QVERIFY2(qAbs(mean.red() - window.red()) <= 3 && qAbs(mean.green() - window.green()) <= 3 &&
                  qAbs(mean.blue() - window.blue()) <= 3,
              qPrintable(mean.name()));
@@ -337,8 +337,8 @@ void TestSkinResources::sharpSetIsTheSamePictureFiner() {
     // were painted at 2x, not enlarged from 1x.
     QFETCH(QString, name);
     QFETCH(bool, curved);
-    const QImage one = loadResource(name);
-    const QImage two = loadResource(nameAt(name, 2));
+    const QImage one = LoadResource(name);
+    const QImage two = LoadResource(NameAt(name, 2));
     QCOMPARE(two.size(), one.size() * 2);
     qint64 difference = 0;
     qint64 compared = 0;
@@ -371,11 +371,11 @@ void TestSkinResources::sharpSetIsTheSamePictureFiner() {
 void TestSkinResources::painterOutputEqualsCommittedFiles() {
     QTemporaryDir out;
     QVERIFY(out.isValid());
-    const PainterRun run = runPainter({out.path()});
+    const PainterRun run = RunPainter({out.path()});
     QVERIFY2(run.exitCode == 0, run.stderrText.constData());
 
-    const QMap<QString, QByteArray> painted = readFolder(out.path());
-    const QMap<QString, QByteArray> committed = readFolder(QStringLiteral(SKIN_RESOURCE_DIR));
+    const QMap<QString, QByteArray> painted = ReadFolder(out.path());
+    const QMap<QString, QByteArray> committed = ReadFolder(QStringLiteral(SKIN_RESOURCE_DIR));
     QCOMPARE(painted.keys(), committed.keys());
     QStringList drifted;
     for (auto it = painted.cbegin(); it != painted.cend(); ++it)
@@ -391,17 +391,17 @@ void TestSkinResources::painterIsDeterministic() {
     QTemporaryDir first;
     QTemporaryDir second;
     QVERIFY(first.isValid() && second.isValid());
-    QCOMPARE(runPainter({first.path()}).exitCode, 0);
-    QCOMPARE(runPainter({second.path()}).exitCode, 0);
-    const QMap<QString, QByteArray> a = readFolder(first.path());
+    QCOMPARE(RunPainter({first.path()}).exitCode, 0);
+    QCOMPARE(RunPainter({second.path()}).exitCode, 0);
+    const QMap<QString, QByteArray> a = ReadFolder(first.path());
     QCOMPARE(a.size(), int(SkinResources().size()) * 2);
-    QVERIFY(a == readFolder(second.path()));
+    QVERIFY(a == ReadFolder(second.path()));
 }
 
 void TestSkinResources::painterRefusesBadUse() {
     // Usage errors and an output folder that cannot exist fail with a status, not silently.
-    QCOMPARE(runPainter({}).exitCode, 64);
-    QCOMPARE(runPainter({QStringLiteral("--preview"), QStringLiteral("0"), QStringLiteral("x")})
+    QCOMPARE(RunPainter({}).exitCode, 64);
+    QCOMPARE(RunPainter({QStringLiteral("--preview"), QStringLiteral("0"), QStringLiteral("x")})
                  .exitCode,
              64);
     QTemporaryDir dir;
@@ -410,7 +410,7 @@ void TestSkinResources::painterRefusesBadUse() {
     QFile f(blocker);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    const PainterRun run = runPainter({blocker + QStringLiteral("/sub")});
+    const PainterRun run = RunPainter({blocker + QStringLiteral("/sub")});
     QCOMPARE(run.exitCode, 73);
     QVERIFY(run.stderrText.contains("cannot create"));
 }

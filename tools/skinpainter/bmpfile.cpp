@@ -6,13 +6,13 @@ namespace skinpainter {
 
 namespace {
 
-void put16(QByteArray& out, quint16 v) {
+void Put16(QByteArray& out, quint16 v) {
     char b[2];
     qToLittleEndian(v, b);
     out.append(b, 2);
 }
 
-void put32(QByteArray& out, quint32 v) {
+void Put32(QByteArray& out, quint32 v) {
     char b[4];
     qToLittleEndian(v, b);
     out.append(b, 4);
@@ -20,7 +20,7 @@ void put32(QByteArray& out, quint32 v) {
 
 } // namespace
 
-QByteArray encodeBmp24(const QImage& source) {
+QByteArray EncodeBmp24(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int w = image.width();
     const int h = image.height();
@@ -31,20 +31,20 @@ QByteArray encodeBmp24(const QImage& source) {
     QByteArray out;
     out.reserve(int(kHeaderBytes + pixelBytes));
     out.append("BM", 2);
-    put32(out, kHeaderBytes + pixelBytes); // file size
-    put32(out, 0);                         // reserved
-    put32(out, kHeaderBytes);              // offset of the pixels
-    put32(out, 40);                        // info header size
-    put32(out, quint32(w));
-    put32(out, quint32(h)); // positive: bottom-up rows
-    put16(out, 1);          // planes
-    put16(out, 24);         // bits per pixel
-    put32(out, 0);          // no compression
-    put32(out, pixelBytes);
-    put32(out, 2835); // 72 dots per inch, in dots per metre
-    put32(out, 2835);
-    put32(out, 0); // colours used
-    put32(out, 0); // important colours
+    Put32(out, kHeaderBytes + pixelBytes); // file size
+    Put32(out, 0);                         // reserved
+    Put32(out, kHeaderBytes);              // offset of the pixels
+    Put32(out, 40);                        // info header size
+    Put32(out, quint32(w));
+    Put32(out, quint32(h)); // positive: bottom-up rows
+    Put16(out, 1);          // planes
+    Put16(out, 24);         // bits per pixel
+    Put32(out, 0);          // no compression
+    Put32(out, pixelBytes);
+    Put32(out, 2835); // 72 dots per inch, in dots per metre
+    Put32(out, 2835);
+    Put32(out, 0); // colours used
+    Put32(out, 0); // important colours
 
     for (int y = h - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));

@@ -33,7 +33,7 @@ using zd7240::exit_status::kIoError;
 using zd7240::exit_status::kSoftware;
 using zd7240::exit_status::kUsage;
 
-void printUsage(FILE* to) {
+void PrintUsage(FILE* to) {
     std::fputs("Usage: zd7240-skinpainter [--preview SCALE] OUTDIR\n"
                "       zd7240-skinpainter --icon SIZE FILE.png\n"
                "       zd7240-skinpainter --catalogue\n"
@@ -58,35 +58,35 @@ void printUsage(FILE* to) {
                to);
 }
 
-int fail(int status, const QString& message) {
+int Fail(int status, const QString& message) {
     std::fprintf(stderr, "zd7240-skinpainter: %s\n", qPrintable(message));
     return status;
 }
 
 // A name from the command line as a message shows it, control characters escaped.
-QString shown(const QString& name) {
+QString Shown(const QString& name) {
     return QString::fromStdString(zd7240::EscapeText(QFile::encodeName(name).toStdString()));
 }
 
 // Writes one file through the shared safe writer: replaced whole or not at all, devices
 // and FIFOs written into. Returns 0, or the status after saying why.
-int writeFile(const QString& path, const QByteArray& bytes) {
+int WriteFile(const QString& path, const QByteArray& bytes) {
     if (bytes.isEmpty())
-        return fail(zd7240::exit_status::kOsError,
-                    QStringLiteral("cannot encode %1: not enough memory").arg(shown(path)));
+        return Fail(zd7240::exit_status::kOsError,
+                    QStringLiteral("cannot encode %1: not enough memory").arg(Shown(path)));
     try {
         zd7240::WriteWholeFile(
             QFile::encodeName(path).toStdString(),
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return 0;
     } catch (const zd7240::FileError& e) {
-        return fail(e.kind() == zd7240::FileError::Kind::Create ? kCantCreate : kIoError,
-                    shown(QString::fromLocal8Bit(e.what())));
+        return Fail(e.kind() == zd7240::FileError::Kind::Create ? kCantCreate : kIoError,
+                    Shown(QString::fromLocal8Bit(e.what())));
     }
 }
 
 // The picture as PNG bytes, encoded in memory; empty when that failed.
-QByteArray encodePng(const QImage& image) {
+QByteArray EncodePng(const QImage& image) {
     QByteArray png;
     QBuffer buffer(&png);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
@@ -94,23 +94,23 @@ QByteArray encodePng(const QImage& image) {
     return png;
 }
 
-int run(int argc, char* argv[]) {
+int Run(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int previewScale = 0;
     if (args.size() == 1 &&
         (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        printUsage(stdout);
+        PrintUsage(stdout);
         return 0;
     }
     if (args.size() == 3 && args[0] == QLatin1String("--icon")) {
         bool ok = false;
         const int size = args[1].toInt(&ok);
         if (!ok || size < 16 || size > 1024) {
-            printUsage(stderr);
-            return fail(kUsage, QStringLiteral("the icon size must be a number from 16 to 1024"));
+            PrintUsage(stderr);
+            return Fail(kUsage, QStringLiteral("the icon size must be a number from 16 to 1024"));
         }
-        return writeFile(args[2], encodePng(skinpainter::paintAppIcon(size)));
+        return WriteFile(args[2], EncodePng(skinpainter::PaintAppIcon(size)));
     }
     if (args.size() == 1 && args[0] == QLatin1String("--catalogue")) {
         std::fputs(SkinCatalogueMarkdown().toUtf8().constData(), stdout);
@@ -120,13 +120,13 @@ int run(int argc, char* argv[]) {
         bool ok = false;
         previewScale = args[1].toInt(&ok);
         if (!ok || previewScale < 1 || previewScale > 16) {
-            printUsage(stderr);
-            return fail(kUsage, QStringLiteral("the preview scale must be a number from 1 to 16"));
+            PrintUsage(stderr);
+            return Fail(kUsage, QStringLiteral("the preview scale must be a number from 1 to 16"));
         }
         args = args.mid(2);
     }
     if (args.size() != 1 || args[0].isEmpty() || args[0].startsWith(QLatin1Char('-'))) {
-        printUsage(stderr);
+        PrintUsage(stderr);
         return kUsage;
     }
 
@@ -135,11 +135,11 @@ int run(int argc, char* argv[]) {
     const QString outDir = args[0];
     const std::string outDirName = QFile::encodeName(outDir).toStdString();
     if (const int error = zd7240::MakeFolder(outDirName))
-        return fail(kCantCreate,
+        return Fail(kCantCreate,
                     QStringLiteral("cannot create the folder %1: %2")
-                        .arg(shown(outDir), QString::fromLocal8Bit(std::strerror(error))));
+                        .arg(Shown(outDir), QString::fromLocal8Bit(std::strerror(error))));
     if (!zd7240::LookAtFolder(outDirName).isFolder)
-        return fail(kCantCreate, QStringLiteral("%1 is not a folder").arg(shown(outDir)));
+        return Fail(kCantCreate, QStringLiteral("%1 is not a folder").arg(Shown(outDir)));
 
     // Every file is painted and encoded before the first is written, and every name is
     // looked at: a name that cannot be written (a folder, a link or a special file in
@@ -154,43 +154,43 @@ int run(int argc, char* argv[]) {
     if (previewScale > 0) {
         // The previews show the 1x set, enlarged.
         const std::vector<skinpainter::SkinBitmap> bitmaps =
-            skinpainter::paintSkinBitmaps(1, &paintError);
+            skinpainter::PaintSkinBitmaps(1, &paintError);
         if (bitmaps.empty())
-            return fail(kSoftware, paintError);
-        for (const auto& [name, sheet] : skinpainter::previewSheets(bitmaps))
+            return Fail(kSoftware, paintError);
+        for (const auto& [name, sheet] : skinpainter::PreviewSheets(bitmaps))
             files.push_back({name + QStringLiteral(".png"),
-                             encodePng(sheet.scaled(sheet.size() * previewScale))});
+                             EncodePng(sheet.scaled(sheet.size() * previewScale))});
         for (const skinpainter::SkinBitmap& bitmap : bitmaps)
             files.push_back({bitmap.name + QStringLiteral(".png"),
-                             encodePng(skinpainter::previewImage(bitmap.image, previewScale))});
+                             EncodePng(skinpainter::PreviewImage(bitmap.image, previewScale))});
     } else {
         for (const int scale : skinpainter::kSkinScales) {
             const std::vector<skinpainter::SkinBitmap> bitmaps =
-                skinpainter::paintSkinBitmaps(scale, &paintError);
+                skinpainter::PaintSkinBitmaps(scale, &paintError);
             if (bitmaps.empty())
-                return fail(kSoftware, paintError);
+                return Fail(kSoftware, paintError);
             for (const skinpainter::SkinBitmap& bitmap : bitmaps)
-                files.push_back({skinpainter::skinBitmapFileName(bitmap.name, scale),
-                                 skinpainter::encodeBmp24(bitmap.image)});
+                files.push_back({skinpainter::SkinBitmapFileName(bitmap.name, scale),
+                                 skinpainter::EncodeBmp24(bitmap.image)});
         }
     }
     std::vector<std::string> names;
     for (const OutputFile& file : files) {
         if (file.bytes.isEmpty())
-            return fail(zd7240::exit_status::kOsError,
+            return Fail(zd7240::exit_status::kOsError,
                         QStringLiteral("cannot encode %1: not enough memory; nothing written")
-                            .arg(shown(file.name)));
+                            .arg(Shown(file.name)));
         names.push_back(QFile::encodeName(file.name).toStdString());
     }
     if (const auto refused = zd7240::CheckFolderTargets(outDirName, names))
-        return fail(kCantCreate, QStringLiteral("%1 %2; nothing written")
-                                     .arg(shown(QFile::decodeName(refused->path.c_str())),
+        return Fail(kCantCreate, QStringLiteral("%1 %2; nothing written")
+                                     .arg(Shown(QFile::decodeName(refused->path.c_str())),
                                           QString::fromLocal8Bit(refused->why)));
     const QDir dir(outDir);
     for (const OutputFile& file : files) {
         // Each file is replaced whole or not at all, so an interrupted run leaves no
         // truncated bitmap behind.
-        if (const int status = writeFile(dir.filePath(file.name), file.bytes))
+        if (const int status = WriteFile(dir.filePath(file.name), file.bytes))
             return status;
     }
     return 0;
@@ -202,5 +202,5 @@ int main(int argc, char* argv[]) {
     zd7240::GuardStandardDescriptors();
     zd7240::ExitOnInterrupt("zd7240-skinpainter");
     // The catalogue and the usage text that did not arrive are a failure (74).
-    return zd7240::FinishStandardOutput("zd7240-skinpainter", run(argc, argv));
+    return zd7240::FinishStandardOutput("zd7240-skinpainter", Run(argc, argv));
 }

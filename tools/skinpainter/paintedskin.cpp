@@ -7,98 +7,98 @@ namespace skinpainter {
 
 namespace {
 
-QImage paintElement(SkinImage element, Look look) {
+QImage PaintElement(SkinImage element, Look look) {
     switch (element) {
     case SkinImage::Button:
-        return paintButton(look);
+        return PaintButton(look);
     case SkinImage::CheckBox:
-        return paintCheckBox(look);
+        return PaintCheckBox(look);
     case SkinImage::RadioButton:
-        return paintRadioButton(look);
+        return PaintRadioButton(look);
     case SkinImage::TitleBarButton:
-        return paintTitleButtons(look);
+        return PaintTitleButtons(look);
     case SkinImage::TitleBarLeft:
-        return paintTitleLeft(look);
+        return PaintTitleLeft(look);
     case SkinImage::TitleBarClient:
-        return paintTitleClient(look);
+        return PaintTitleClient(look);
     case SkinImage::TitleBarRight:
-        return paintTitleRight(look);
+        return PaintTitleRight(look);
     case SkinImage::ProgressBar:
-        return paintProgressBar(look);
+        return PaintProgressBar(look);
     case SkinImage::TrackBarBar:
-        return paintTrackBarBar(look);
+        return PaintTrackBarBar(look);
     case SkinImage::TrackBarSlider:
-        return paintTrackBarSlider(look, false);
+        return PaintTrackBarSlider(look, false);
     case SkinImage::TrackBarSliderV:
-        return paintTrackBarSlider(look, true);
+        return PaintTrackBarSlider(look, true);
     case SkinImage::ScrollBarButton:
-        return paintScrollBarButton(look);
+        return PaintScrollBarButton(look);
     case SkinImage::ScrollBarSlider:
-        return paintScrollBarThumb(look);
+        return PaintScrollBarThumb(look);
     case SkinImage::CheckListBox:
-        return paintCheckList(look);
+        return PaintCheckList(look);
     case SkinImage::ScrollButton:
         // DeepBlue paints the one shared by DeepBlue, Protein and BlueGlass.
-        return paintScrollButton(look);
+        return PaintScrollButton(look);
     case SkinImage::TabControlTab:
-        return paintTab(look);
+        return PaintTab(look);
     case SkinImage::TabControlBar:
-        return paintTabLine(look);
+        return PaintTabLine(look);
     case SkinImage::SideChannelHandle:
-        return paintSideChannelHandle(look);
+        return PaintSideChannelHandle(look);
     case SkinImage::SideChannelBar:
-        return paintSideChannelBar(look);
+        return PaintSideChannelBar(look);
     }
     return {};
 }
 
-QImage paintPicture(SkinPicture picture) {
+QImage PaintPicture(SkinPicture picture) {
     switch (picture) {
     case SkinPicture::MacOSComboBoxButton:
-        return paintComboBoxButton(Look::MacOS);
+        return PaintComboBoxButton(Look::MacOS);
     case SkinPicture::WinXPComboBoxButton:
-        return paintComboBoxButton(Look::WinXP);
+        return PaintComboBoxButton(Look::WinXP);
     case SkinPicture::MacOSFormBackground:
-        return paintFormBackground(Look::MacOS);
+        return PaintFormBackground(Look::MacOS);
     case SkinPicture::ProteinFormBackground:
-        return paintFormBackground(Look::Protein);
+        return PaintFormBackground(Look::Protein);
     case SkinPicture::MacOSMenuBar:
-        return paintMacMenuBar();
+        return PaintMacMenuBar();
     case SkinPicture::MacOSMenuSelect:
-        return paintMacMenuSelect();
+        return PaintMacMenuSelect();
     case SkinPicture::MenuChecked:
-        return paintMenuChecked();
+        return PaintMenuChecked();
     case SkinPicture::MessageIcons:
-        return paintMessageIcons();
+        return PaintMessageIcons();
     case SkinPicture::MainIcon:
-        return paintMainIcon();
+        return PaintMainIcon();
     }
     return {};
 }
 
 } // namespace
 
-QString skinBitmapFileName(const QString& name, int scale) {
+QString SkinBitmapFileName(const QString& name, int scale) {
     return scale == 1 ? name + QStringLiteral(".bmp")
                       : QStringLiteral("%1@%2x.bmp").arg(name).arg(scale);
 }
 
-std::vector<SkinBitmap> paintSkinBitmaps(int scale, QString* error) {
+std::vector<SkinBitmap> PaintSkinBitmaps(int scale, QString* error) {
     const PaintScale paintScale(scale);
     std::vector<SkinBitmap> out;
     for (const SkinResource& resource : SkinResources()) {
         QImage image;
         if (resource.picture >= 0) {
-            image = paintPicture(static_cast<SkinPicture>(resource.picture));
+            image = PaintPicture(static_cast<SkinPicture>(resource.picture));
         } else {
             // The look is the one whose prefix the name carries; the shared scroll button
             // is DeepBlue's.
             Look look = Look::DeepBlue;
             for (Look candidate : kLooks) {
-                if (resource.name.startsWith(lookPrefix(candidate) + QLatin1Char('_')))
+                if (resource.name.startsWith(LookPrefix(candidate) + QLatin1Char('_')))
                     look = candidate;
             }
-            image = paintElement(static_cast<SkinImage>(resource.element), look);
+            image = PaintElement(static_cast<SkinImage>(resource.element), look);
         }
         if (image.size() != resource.size * scale) {
             if (error) {
@@ -117,7 +117,7 @@ std::vector<SkinBitmap> paintSkinBitmaps(int scale, QString* error) {
     return out;
 }
 
-QImage previewImage(const QImage& bitmap, int scale) {
+QImage PreviewImage(const QImage& bitmap, int scale) {
     const QImage src = bitmap.convertToFormat(QImage::Format_RGB32);
     QImage out(src.width() * scale, src.height() * scale, QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {

@@ -19,15 +19,15 @@ struct SkinBitmap {
 inline constexpr int kSkinScales[] = {1, 2};
 
 // The file name of a bitmap painted at `scale`: NAME.bmp, NAME@2x.bmp.
-QString skinBitmapFileName(const QString& name, int scale);
+QString SkinBitmapFileName(const QString& name, int scale);
 
 // All bitmaps of the catalogue, in its order, painted at `scale` (catalogue size times
 // scale, with that device pixel ratio). Painting is deterministic: the same pixels on every
 // call. A painted size that differs from the catalogue's is reported in `error` (and the
 // list is then empty).
-std::vector<SkinBitmap> paintSkinBitmaps(int scale, QString* error = nullptr);
+std::vector<SkinBitmap> PaintSkinBitmaps(int scale, QString* error = nullptr);
 
 // An enlarged copy for looking at: fuchsia pixels become a grey checkerboard.
-QImage previewImage(const QImage& bitmap, int scale);
+QImage PreviewImage(const QImage& bitmap, int scale);
 
 } // namespace skinpainter

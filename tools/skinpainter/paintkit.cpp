@@ -11,7 +11,7 @@ namespace {
 int currentScale = 1;
 
 // An image of w x h catalogue pixels at the current scale.
-QImage scaledImage(int w, int h, QImage::Format format) {
+QImage ScaledImage(int w, int h, QImage::Format format) {
     const int scale = currentScale;
     QImage img(w * scale, h * scale, format);
     img.setDevicePixelRatio(scale);
@@ -32,20 +32,20 @@ int PaintScale::current() {
     return currentScale;
 }
 
-QImage newLayer(int w, int h) {
-    QImage img = scaledImage(w, h, QImage::Format_ARGB32_Premultiplied);
+QImage NewLayer(int w, int h) {
+    QImage img = ScaledImage(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     return img;
 }
 
-QImage solidImage(int w, int h, QColor colour) {
-    QImage img = scaledImage(w, h, QImage::Format_RGB32);
+QImage SolidImage(int w, int h, QColor colour) {
+    QImage img = ScaledImage(w, h, QImage::Format_RGB32);
     img.fill(colour.rgb());
     return img;
 }
 
-QImage rowsImage(int w, const std::vector<QColor>& rows) {
-    QImage img = scaledImage(w, int(rows.size()), QImage::Format_RGB32);
+QImage RowsImage(int w, const std::vector<QColor>& rows) {
+    QImage img = ScaledImage(w, int(rows.size()), QImage::Format_RGB32);
     const int scale = currentScale;
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -54,7 +54,7 @@ QImage rowsImage(int w, const std::vector<QColor>& rows) {
     return img;
 }
 
-QImage flatten(const QImage& layer, const QImage& backdrop, bool keyed) {
+QImage Flatten(const QImage& layer, const QImage& backdrop, bool keyed) {
     const QImage src = layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage dst = backdrop.convertToFormat(QImage::Format_RGB32);
     QImage out(src.size(), QImage::Format_RGB32);
@@ -79,13 +79,13 @@ QImage flatten(const QImage& layer, const QImage& backdrop, bool keyed) {
     return out;
 }
 
-QImage flatten(const QImage& layer, QColor backdrop, bool keyed) {
+QImage Flatten(const QImage& layer, QColor backdrop, bool keyed) {
     QImage solid(layer.size(), QImage::Format_RGB32);
     solid.fill(backdrop.rgb());
-    return flatten(layer, solid, keyed);
+    return Flatten(layer, solid, keyed);
 }
 
-QImage joinFrames(const std::vector<QImage>& frames) {
+QImage JoinFrames(const std::vector<QImage>& frames) {
     if (frames.empty())
         return {};
     const int fw = frames.front().width();
@@ -95,24 +95,24 @@ QImage joinFrames(const std::vector<QImage>& frames) {
         const QImage frame = frames[i].convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < fh; ++y)
             std::copy_n(reinterpret_cast<const QRgb*>(frame.constScanLine(y)), fw,
-                        reinterpret_cast<QRgb*>(out.scanLine(y)) + int(i) * fw);
+                        reinterpret_cast<QRgb*>(out.scanLine(y)) + std::ptrdiff_t(i) * fw);
     }
     out.setDevicePixelRatio(frames.front().devicePixelRatio());
     return out;
 }
 
-QColor mix(QColor a, QColor b, qreal t) {
+QColor Mix(QColor a, QColor b, qreal t) {
     auto lerp = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
     return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()));
 }
 
-QPainterPath roundedBox(const QRectF& r, qreal radius) {
+QPainterPath RoundedBox(const QRectF& r, qreal radius) {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
     return path;
 }
 
-QPainterPath topRoundedBox(const QRectF& r, qreal radius) {
+QPainterPath TopRoundedBox(const QRectF& r, qreal radius) {
     // The lower corners are pushed below the rectangle, where the layer ends.
     QPainterPath path;
     path.addRoundedRect(QRectF(r.left(), r.top(), r.width(), r.height() + radius + 2), radius,
@@ -120,10 +120,10 @@ QPainterPath topRoundedBox(const QRectF& r, qreal radius) {
     return path;
 }
 
-void paintGel(QPainter& p, const QRectF& box, qreal radius, const Gel& gel, bool openBottom) {
+void PaintGel(QPainter& p, const QRectF& box, qreal radius, const Gel& gel, bool openBottom) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QPainterPath shape = openBottom ? topRoundedBox(box, radius) : roundedBox(box, radius);
+    const QPainterPath shape = openBottom ? TopRoundedBox(box, radius) : RoundedBox(box, radius);
 
     QLinearGradient fill(box.topLeft(), box.bottomLeft());
     fill.setColorAt(0.0, gel.top);
@@ -140,7 +140,7 @@ void paintGel(QPainter& p, const QRectF& box, qreal radius, const Gel& gel, bool
         shine.setColorAt(0.0, white);
         white.setAlphaF(float(gel.gloss * 0.25));
         shine.setColorAt(1.0, white);
-        p.fillPath(roundedBox(glossBox, std::max<qreal>(radius - 1.5, 0.0)), shine);
+        p.fillPath(RoundedBox(glossBox, std::max<qreal>(radius - 1.5, 0.0)), shine);
         p.setClipping(false);
     }
     if (gel.innerRing.isValid()) {
@@ -148,14 +148,14 @@ void paintGel(QPainter& p, const QRectF& box, qreal radius, const Gel& gel, bool
         const qreal r = std::max<qreal>(radius - 1.0, 0.0);
         p.setPen(QPen(gel.innerRing, 1.0));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(openBottom ? topRoundedBox(inner.adjusted(0.5, 0.5, -0.5, 0), r)
-                              : roundedBox(inner.adjusted(0.5, 0.5, -0.5, -0.5), r));
+        p.drawPath(openBottom ? TopRoundedBox(inner.adjusted(0.5, 0.5, -0.5, 0), r)
+                              : RoundedBox(inner.adjusted(0.5, 0.5, -0.5, -0.5), r));
     }
     if (gel.border.isValid()) {
         p.setPen(QPen(gel.border, 1.0));
         p.setBrush(Qt::NoBrush);
         const QRectF line = box.adjusted(0.5, 0.5, -0.5, openBottom ? 0.0 : -0.5);
-        p.drawPath(openBottom ? topRoundedBox(line, radius) : roundedBox(line, radius));
+        p.drawPath(openBottom ? TopRoundedBox(line, radius) : RoundedBox(line, radius));
     }
     p.restore();
 }
@@ -163,7 +163,7 @@ void paintGel(QPainter& p, const QRectF& box, qreal radius, const Gel& gel, bool
 namespace {
 
 // A rectangle outline of whole pixels, with a thicker top edge like a window's caption.
-void captionedRect(QPainter& p, const QRect& r, QColor colour, int top) {
+void CaptionedRect(QPainter& p, const QRect& r, QColor colour, int top) {
     p.fillRect(QRect(r.left(), r.top(), r.width(), top), colour);
     p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
     p.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
@@ -172,7 +172,7 @@ void captionedRect(QPainter& p, const QRect& r, QColor colour, int top) {
 
 } // namespace
 
-void paintGlyph(QPainter& p, Glyph glyph, const QRectF& box, QColor colour, qreal weight) {
+void PaintGlyph(QPainter& p, Glyph glyph, const QRectF& box, QColor colour, qreal weight) {
     p.save();
     const QRect cell = box.toAlignedRect();
     const int thick = std::max(1, int(std::lround(weight)));
@@ -188,7 +188,7 @@ void paintGlyph(QPainter& p, Glyph glyph, const QRectF& box, QColor colour, qrea
         break;
     }
     case Glyph::Maximize:
-        captionedRect(p, cell, colour, thick + 1);
+        CaptionedRect(p, cell, colour, thick + 1);
         break;
     case Glyph::Minimize:
         p.fillRect(QRect(cell.left(), cell.bottom() - thick, cell.width(), thick + 1), colour);
@@ -199,9 +199,9 @@ void paintGlyph(QPainter& p, Glyph glyph, const QRectF& box, QColor colour, qrea
         const QRect back(cell.right() - s + 1, cell.top(), s, s);
         const QRect front(cell.left(), cell.bottom() - s + 1, s, s);
         p.setClipRegion(QRegion(cell).subtracted(QRegion(front)));
-        captionedRect(p, back, colour, thick);
+        CaptionedRect(p, back, colour, thick);
         p.setClipping(false);
-        captionedRect(p, front, colour, thick + 1 > 2 ? 2 : thick + 1);
+        CaptionedRect(p, front, colour, thick + 1 > 2 ? 2 : thick + 1);
         break;
     }
     case Glyph::ControlBox: {

@@ -34,33 +34,33 @@ private:
 };
 
 // A transparent ARGB layer to paint on, w x h catalogue pixels.
-QImage newLayer(int w, int h);
+QImage NewLayer(int w, int h);
 // An opaque picture of one colour.
-QImage solidImage(int w, int h, QColor colour);
+QImage SolidImage(int w, int h, QColor colour);
 // An opaque picture whose row y has rows[y] (rows.size() is the height); at scale 2 each
 // row is two pixel rows high.
-QImage rowsImage(int w, const std::vector<QColor>& rows);
+QImage RowsImage(int w, const std::vector<QColor>& rows);
 
 // Composites a painted layer over an opaque backdrop of the same pixel size. With keyed set, the
 // pixels that the layer covers less than half become fuchsia, so anti-aliased edges are
 // blended against the colour they will really be shown on instead of against fuchsia.
-QImage flatten(const QImage& layer, const QImage& backdrop, bool keyed);
-QImage flatten(const QImage& layer, QColor backdrop, bool keyed);
+QImage Flatten(const QImage& layer, const QImage& backdrop, bool keyed);
+QImage Flatten(const QImage& layer, QColor backdrop, bool keyed);
 
 // Frames of equal size side by side, first frame at the left. Pixels are compared and
 // copied as they are; the results keep their layer's scale.
-QImage joinFrames(const std::vector<QImage>& frames);
+QImage JoinFrames(const std::vector<QImage>& frames);
 
-QColor mix(QColor a, QColor b, qreal t); // t = 0 gives a, 1 gives b
-inline QColor rgb(int r, int g, int b) {
+QColor Mix(QColor a, QColor b, qreal t); // t = 0 gives a, 1 gives b
+inline QColor Rgb(int r, int g, int b) {
     return QColor(r, g, b);
 }
 
 // A rounded rectangle, and one whose lower corners and bottom edge lie below the rectangle
 // (for tabs that stand on a bar: painted into a layer of the rectangle's height, the bottom
 // stays open).
-QPainterPath roundedBox(const QRectF& r, qreal radius);
-QPainterPath topRoundedBox(const QRectF& r, qreal radius);
+QPainterPath RoundedBox(const QRectF& r, qreal radius);
+QPainterPath TopRoundedBox(const QRectF& r, qreal radius);
 
 // A glossy fill: vertical gradient, an optional highlight over the upper part and an
 // optional one-pixel outline.
@@ -72,7 +72,7 @@ struct Gel {
     qreal glossPart = 0.5; // fraction of the height the highlight covers
     QColor innerRing;      // invalid: none; a one-pixel ring just inside the outline
 };
-void paintGel(QPainter& p, const QRectF& box, qreal radius, const Gel& gel,
+void PaintGel(QPainter& p, const QRectF& box, qreal radius, const Gel& gel,
               bool openBottom = false);
 
 enum class Glyph {
@@ -89,6 +89,6 @@ enum class Glyph {
     Check,
 };
 // Draws a glyph centred in the box; weight is the stroke width in pixels.
-void paintGlyph(QPainter& p, Glyph glyph, const QRectF& box, QColor colour, qreal weight);
+void PaintGlyph(QPainter& p, Glyph glyph, const QRectF& box, QColor colour, qreal weight);
 
 } // namespace skinpainter

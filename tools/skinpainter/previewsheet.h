@@ -12,6 +12,6 @@ namespace skinpainter {
 
 // One picture per look: caption bar with its buttons, push buttons in their three states,
 // a tab row and the message icons, on the look's window background. Not scaled.
-std::vector<std::pair<QString, QImage>> previewSheets(const std::vector<SkinBitmap>& bitmaps);
+std::vector<std::pair<QString, QImage>> PreviewSheets(const std::vector<SkinBitmap>& bitmaps);
 
 } // namespace skinpainter

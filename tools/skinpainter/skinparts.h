@@ -17,7 +17,7 @@ inline constexpr Look kLooks[] = {Look::MacOS, Look::WinXP, Look::DeepBlue, Look
                                   Look::BlueGlass};
 
 // The resource name prefix of a look ("MACOS", ...).
-QString lookPrefix(Look look);
+QString LookPrefix(Look look);
 
 // The colours every control of a look is painted from.
 struct Palette {
@@ -32,42 +32,42 @@ struct Palette {
     QColor scrollTrack; // the scroll bar's own background
     qreal gloss = 0.0;  // highlight strength of raised faces
 };
-const Palette& palette(Look look);
+const Palette& PaletteOf(Look look);
 
 // Title bar: caption rows, the three section pictures and the 18-frame window button strip.
-std::vector<QColor> titleRows(Look look);
-QImage paintTitleLeft(Look look);
-QImage paintTitleClient(Look look);
-QImage paintTitleRight(Look look);
-QImage paintTitleButtons(Look look);
+std::vector<QColor> TitleRows(Look look);
+QImage PaintTitleLeft(Look look);
+QImage PaintTitleClient(Look look);
+QImage PaintTitleRight(Look look);
+QImage PaintTitleButtons(Look look);
 
 // Controls that the program's windows use.
-QImage paintButton(Look look);
-QImage paintTab(Look look);
-QImage paintTabLine(Look look);
-QImage paintScrollButton(Look look);   // MacOS, WinXP, and (for DeepBlue) the shared one
-QImage paintComboBoxButton(Look look); // MacOS and WinXP only
+QImage PaintButton(Look look);
+QImage PaintTab(Look look);
+QImage PaintTabLine(Look look);
+QImage PaintScrollButton(Look look);   // MacOS, WinXP, and (for DeepBlue) the shared one
+QImage PaintComboBoxButton(Look look); // MacOS and WinXP only
 
 // Controls that only theme files and other programs use.
-QImage paintCheckBox(Look look);
-QImage paintRadioButton(Look look);
-QImage paintProgressBar(Look look);
-QImage paintTrackBarBar(Look look);
-QImage paintTrackBarSlider(Look look, bool vertical);
-QImage paintScrollBarButton(Look look);
-QImage paintScrollBarThumb(Look look);
-QImage paintCheckList(Look look);
-QImage paintSideChannelHandle(Look look);
-QImage paintSideChannelBar(Look look);
+QImage PaintCheckBox(Look look);
+QImage PaintRadioButton(Look look);
+QImage PaintProgressBar(Look look);
+QImage PaintTrackBarBar(Look look);
+QImage PaintTrackBarSlider(Look look, bool vertical);
+QImage PaintScrollBarButton(Look look);
+QImage PaintScrollBarThumb(Look look);
+QImage PaintCheckList(Look look);
+QImage PaintSideChannelHandle(Look look);
+QImage PaintSideChannelBar(Look look);
 
 // Pictures loaded by name: window backgrounds, menus, the message icons and the program icon.
-QImage paintFormBackground(Look look); // MacOS and Protein
-QImage paintMacMenuBar();
-QImage paintMacMenuSelect();
-QImage paintMenuChecked();
-QImage paintMessageIcons();
-QImage paintMainIcon();
+QImage PaintFormBackground(Look look); // MacOS and Protein
+QImage PaintMacMenuBar();
+QImage PaintMacMenuSelect();
+QImage PaintMenuChecked();
+QImage PaintMessageIcons();
+QImage PaintMainIcon();
 // The same icon at any size on a transparent background, for the desktop (PNG).
-QImage paintAppIcon(int size);
+QImage PaintAppIcon(int size);
 
 } // namespace skinpainter
