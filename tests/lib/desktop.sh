@@ -25,10 +25,12 @@ server_answers() { xprop -root >/dev/null 2>&1; }
 display_known() { [ "$(wc -l <"$work/display")" -ge 1 ]; }
 
 # Starts one desktop; `bare` as $1 starts no window manager. A free display is chosen by
-# the server itself.
+# the server itself. -noreset: by default the server starts over each time its last client
+# leaves (the probe below, a program between two runs), and a client that connects while
+# it does so is refused; on a busy machine openbox often came just then.
 start_desktop_once() {
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     pids+=("$xvfb_pid")
