@@ -5,14 +5,22 @@
 # Qt's headers are parsed for every file). `headers` checks every header of skin/ and
 # app/ in one translation unit: Qt is parsed once, and the names the two declare (and
 # the code written in their headers) are checked in seconds; CI runs it beside the
-# default. Findings in the tree's headers are reported (HeaderFilterRegex).
-#   tools/check-tidy.sh [build folder, default build] [all|headers]
+# default. `names` runs the naming check alone over the sources of skin/, app/ and tools/
+# (a minute and a half on two cores, where every check takes three times as long); CI
+# runs it too, so that the whole window follows the naming rule. Findings in the tree's
+# headers are reported (HeaderFilterRegex).
+#   tools/check-tidy.sh [build folder, default build] [all|headers|names]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build}
 folders='base/|generator/|cli/'
 [ "${2:-}" = all ] && folders='base/|generator/|cli/|skin/|app/|tools/|tests/|bench/'
+checks=()
+if [ "${2:-}" = names ]; then
+    folders='skin/|app/|tools/'
+    checks=(--checks='-*,readability-identifier-naming')
+fi
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json: configure first" >&2; exit 1; }
 if [ "${2:-}" = headers ]; then
     # One file including every header of skin/ and app/ as the tree names them, compiled
@@ -63,5 +71,5 @@ PY
 files=$(sort -u <<<"$files")
 [ -n "$files" ] || { echo "no sources to check" >&2; exit 1; }
 # --quiet keeps only the findings; a finding is an error (WarningsAsErrors in .clang-tidy).
-xargs -P "$(nproc)" -n 4 clang-tidy -p "$database" --quiet <<<"$files" 2>/dev/null
-echo "clang-tidy: $(wc -l <<<"$files") files clean"
+xargs -P "$(nproc)" -n 4 clang-tidy -p "$database" --quiet "${checks[@]}" <<<"$files" 2>/dev/null
+echo "clang-tidy: $(wc -l <<<"$files") files clean${checks:+ of the naming check}"
