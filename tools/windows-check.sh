@@ -21,7 +21,7 @@ step() { # NAME: the time since the last step, under NAME
     step_start=$EPOCHREALTIME
 }
 
-tools/build-windows.sh "$build"
+tools/build-windows.sh "$build" -DZD7240_WERROR=ON
 step "install and build"
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
