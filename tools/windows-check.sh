@@ -2,7 +2,7 @@
 # CI's Windows step, on its own: installs mingw-w64 and Wine when missing, cross-builds
 # zd7240-gen.exe with the tests of base/, generator/ and cli/ (tools/build-windows.sh),
 # runs those tests under Wine through CTest (one start per test binary), Ctrl+C on a
-# running .exe, the differential run against the Linux build
+# running .exe, a full disk, the differential run against the Linux build
 # (tools/windows-differential.sh) and builds the ZIP. Prints the time of each step.
 #   tools/windows-check.sh [Linux build folder, default build] [Windows build folder]
 # Wine runs in a private prefix in a temp folder; its server is stopped at the end, so
@@ -66,6 +66,31 @@ if [ "$status" != 130 ] || [ "$(cat "$work/big.txt")" != $'old\r' ] ||
 fi
 echo "windows: Ctrl+C ends with 130, the old file kept, no temporary left"
 step "interrupt"
+
+# A full disk (a 64 KiB file system, nearly filled) ends the run with 74 (the write
+# failed), removes the temporary and keeps the old file, as on Linux. Skipped where
+# mounting is not allowed.
+work="$scratch/full"
+mkdir -p "$work"
+if mount -t tmpfs -o size=64k tmpfs "$work" 2>/dev/null; then
+    printf 'old\r\n' >"$work/t.txt"
+    head -c 40000 /dev/zero >"$work/filler" 2>/dev/null || true
+    status=0
+    (cd "$work" && "$wine" "$exe" lan-mmx lan-board=0 lan-slot=5 start-vlan=1 end-vlan=4000 \
+        vpi=1 start-vci=40 -o t.txt 2>"$scratch/full.err") || status=$?
+    left=$(ls -A "$work")
+    old=$(cat "$work/t.txt")
+    umount "$work"
+    if [ "$status" != 74 ] || [ "$old" != $'old\r' ] || [ "$left" != $'filler\nt.txt' ]; then
+        echo "windows: a full disk ended with $status; the folder held: $left" >&2
+        cat "$scratch/full.err" >&2
+        exit 1
+    fi
+    echo "windows: a full disk ends with 74, the old file kept, no temporary left"
+else
+    echo "windows: full disk not tried (mounting a file system is not allowed here)"
+fi
+step "full disk"
 
 tools/windows-differential.sh "$linux/bin/zd7240-gen" "$exe"
 step "differential"
