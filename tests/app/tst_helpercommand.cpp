@@ -535,6 +535,9 @@ private Q_SLOTS:
     }
     void savedThemePathReadBack() {
         QFETCH(QString, path);
+        // Rows may save texts of one size: QSettings takes a file of the size and time it
+        // has seen for unchanged, and file times move in clock ticks of several ms.
+        QTest::qSleep(20);
         QVERIFY(!look_settings::SaveLook({TsuiUIStyle::FromThemeFile, path}));
         const auto read = look_settings::ReadSavedLook();
         QVERIFY(read);

@@ -765,6 +765,10 @@ private Q_SLOTS:
         menu->LookItem(style == TsuiUIStyle::MacOS ? TsuiUIStyle::Protein : TsuiUIStyle::MacOS)
             ->trigger();
         const quint64 readsBefore = TsuiSkinned::LookReadCount();
+        // The two looks may save texts of one size: QSettings, which reads the file back
+        // below, takes a file of the size and time it has seen for unchanged, and file
+        // times move in clock ticks of several milliseconds.
+        QTest::qSleep(20);
         menu->LookItem(style)->trigger();
         // Every skinned object of the window reads the new look once.
         int skinned = 0;
