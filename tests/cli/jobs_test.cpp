@@ -167,6 +167,13 @@ TEST(JobFiles, ReadAsWrittenOrRefusedWithTheirPlace) {
          JobFile({R"({"page": "lan-mmx", "output": "a\u0000b.txt"})"}),
          65,
          {"job 1 (a\\x00b.txt): \"output\" holds a NUL byte"}},
+        // Saved as "Unicode" by an editor: told as such, not as an invalid literal.
+        {"UTF-16 text",
+         std::string("\xFF\xFE{\0}\0", 6),
+         65,
+         {"jobs.json: the text is UTF-16 (little-endian) (it starts with that byte order "
+          "mark); a job file is UTF-8 text: save it as UTF-8"}},
+        {"UTF-16 text, big-endian", std::string("\xFE\xFF\0{\0}", 6), 65, {"UTF-16 (big-endian)"}},
         {"a NUL byte after the jobs, hiding text the parser would not read",
          JobFile({R"({"page": "lan-mmx", "output": "-"})"}) + std::string(1, '\0') + "{]",
          65,
