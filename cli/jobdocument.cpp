@@ -57,20 +57,6 @@ std::string ParseReason(std::string reason) {
     return reason;
 }
 
-// The encoding a byte order mark at the start of the text names, when it is one of
-// UTF-16 or UTF-32; empty for any other start (UTF-8's own mark is read as JSON allows).
-std::string_view WideEncoding(std::string_view text) {
-    if (text.starts_with(std::string_view("\xFF\xFE\0\0", 4)))
-        return "UTF-32 (little-endian)";
-    if (text.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
-        return "UTF-32 (big-endian)";
-    if (text.starts_with("\xFF\xFE"))
-        return "UTF-16 (little-endian)";
-    if (text.starts_with("\xFE\xFF"))
-        return "UTF-16 (big-endian)";
-    return {};
-}
-
 // Refuses an object that holds the same key twice: the parser would silently keep the
 // last one, and a job would run with a value the operator did not mean.
 class DuplicateKey : public std::runtime_error {
@@ -440,7 +426,7 @@ std::optional<JobDocument> ReadJobDocument(std::string_view text, const std::str
                                            JobTextReader reader) {
     // An editor that saves "Unicode" writes UTF-16 (or UTF-32) after a byte order mark;
     // the parser would only say it met an invalid literal at 1:1.
-    if (const std::string_view encoding = WideEncoding(text); !encoding.empty())
+    if (const std::string_view encoding = WideTextEncoding(text); !encoding.empty())
         throw JobFileError(fileName + ": the text is " + std::string(encoding) +
                            " (it starts with that byte order mark); a job file is UTF-8 "
                            "text: save it as UTF-8");

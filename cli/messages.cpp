@@ -21,6 +21,18 @@ std::string Quoted(std::string_view text) {
 
 // At most `limit` bytes of `text` for a message, cut before a UTF-8 sequence, with
 // "..." when cut.
+std::string_view WideTextEncoding(std::string_view text) {
+    if (text.starts_with(std::string_view("\xFF\xFE\0\0", 4)))
+        return "UTF-32 (little-endian)";
+    if (text.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+        return "UTF-32 (big-endian)";
+    if (text.starts_with("\xFF\xFE"))
+        return "UTF-16 (little-endian)";
+    if (text.starts_with("\xFE\xFF"))
+        return "UTF-16 (big-endian)";
+    return {};
+}
+
 std::string Shortened(std::string_view text, std::size_t limit) {
     if (text.size() <= limit)
         return std::string(text);

@@ -33,6 +33,11 @@ std::string Quoted(std::string_view text);
 // "..." when cut.
 std::string Shortened(std::string_view text, std::size_t limit = 40);
 
+// "UTF-16 (little-endian)" and the like when `text` starts with the byte order mark of
+// UTF-16 or UTF-32, as an editor's "Unicode" writes it; empty for any other start (UTF-8's
+// own mark included). The program reads UTF-8 text only.
+std::string_view WideTextEncoding(std::string_view text);
+
 // "; did you mean 'start-vlan'?" when one of `names` is near `word` (a letter or two
 // off, in any letter case); empty otherwise.
 std::string DidYouMean(std::string_view word, const std::vector<std::string_view>& names);

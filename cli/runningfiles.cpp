@@ -60,6 +60,17 @@ std::optional<int> ReadRunningFiles(const std::vector<std::string>& names, Runni
         if (!input.problem().empty())
             return unreadable(input.isFolder() ? "is a folder, not a configuration"
                                                : input.problem());
+        // Saved as "Unicode" by an editor, every line would be taken for another command
+        // (binary junk is ignored, as a device's capture may hold some) and the check would
+        // pass on nothing: a byte order mark of UTF-16 or UTF-32 is refused.
+        const auto wideText = [&](std::string_view encoding) {
+            std::cerr << "zd7240-gen: --against " + EscapeText(name) + ": the text is " +
+                             std::string(encoding) +
+                             " (it starts with that byte order mark); a configuration is read "
+                             "as UTF-8 or ASCII text: save it as such; nothing written\n";
+            return kExitData;
+        };
+        bool first = true;
         LineSplitter lines;
         const auto sink = [&](std::uint64_t number, std::string_view text) {
             if (running.Add(static_cast<std::uint32_t>(f), number, text, &why) ==
@@ -77,7 +88,13 @@ std::optional<int> ReadRunningFiles(const std::vector<std::string>& names, Runni
                 return unreadable(input.problem());
             if (n == 0)
                 break;
-            lines.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), sink);
+            const std::string_view read(buffer.data(), static_cast<std::size_t>(n));
+            if (first) {
+                first = false;
+                if (const std::string_view encoding = WideTextEncoding(read); !encoding.empty())
+                    return wideText(encoding);
+            }
+            lines.Feed(read, sink);
         }
         lines.Finish(sink);
     }

@@ -113,6 +113,13 @@ TEST_F(Against, RunningFilesThatCannotBeUsedWriteNothing) {
     WriteFile(dir_.File("many.txt"), many);
     WriteFile(dir_.File("huge.txt"),
               "pvc lan 0/5 vlanid 1 off atm 0/7/0 optic 1 184467440737095516160 1 1 000 000\n");
+    // A configuration saved as "Unicode" by an editor: its lines would all be taken for
+    // other commands and the check pass on nothing.
+    const std::string line = "pvc lan 0/5 vlanid 200 off atm 0/7/0 optic 1 40 1 1 000 000\r\n";
+    std::string wide = "\xFF\xFE";
+    for (const char c : line)
+        wide += std::string{c, '\0'};
+    WriteFile(dir_.File("wide.txt"), wide);
     std::filesystem::create_directory(dir_.File("folder"));
     struct Case {
         const char* file;
@@ -128,6 +135,11 @@ TEST_F(Against, RunningFilesThatCannotBeUsedWriteNothing) {
           "1 \"pvc\" line(s) of --against in no known format; nothing written"}},
         {"many.txt", 65, {"many.txt line 100:", "\u2026 and 50 more unknown \"pvc\" lines"}},
         {"huge.txt", 65, {"huge.txt line 1: a number beyond 64 bits"}},
+        {"wide.txt",
+         65,
+         {"--against wide.txt: the text is UTF-16 (little-endian) (it starts with that byte "
+          "order mark); a configuration is read as UTF-8 or ASCII text: save it as such; "
+          "nothing written"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
