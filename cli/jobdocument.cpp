@@ -57,6 +57,27 @@ std::string ParseReason(std::string reason) {
     return reason;
 }
 
+// A word on the usual slips of JSON written by hand, after the parser's own description
+// of the fault at `byte` (1-based: the last character it read); empty for any other fault.
+std::string SlipHint(std::string_view text, std::size_t byte) {
+    if (byte == 0 || byte > text.size())
+        return {};
+    const char c = text[byte - 1];
+    if (c == ']' || c == '}') {
+        std::size_t i = byte - 1;
+        while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t' || text[i - 1] == '\n' ||
+                         text[i - 1] == '\r'))
+            --i;
+        if (i > 0 && text[i - 1] == ',')
+            return " (a comma before it: JSON takes none after the last member or element)";
+    }
+    if (c == '/' && byte < text.size() && (text[byte] == '/' || text[byte] == '*'))
+        return " (JSON has no comments: a note goes under a \"comment\" key)";
+    if (c == '\'')
+        return " (JSON writes strings and keys in double quotes)";
+    return {};
+}
+
 // Refuses an object that holds the same key twice: the parser would silently keep the
 // last one, and a job would run with a value the operator did not mean.
 class DuplicateKey : public std::runtime_error {
@@ -433,7 +454,8 @@ std::optional<JobDocument> ReadJobDocument(std::string_view text, const std::str
     try {
         return ReadWith(text, reader);
     } catch (const json::parse_error& e) {
-        throw JobFileError(fileName + ":" + Position(text, e.byte) + ": " + ParseReason(e.what()));
+        throw JobFileError(fileName + ":" + Position(text, e.byte) + ": " + ParseReason(e.what()) +
+                           SlipHint(text, e.byte));
     } catch (const NumberTooLarge& e) {
         throw JobFileError(fileName + ":" + Position(text, e.end + 1 - e.number.size()) +
                            ": the number " + EchoedText(e.number) +
