@@ -63,12 +63,9 @@ std::string SlipHint(std::string_view text, std::size_t byte) {
     if (byte == 0 || byte > text.size())
         return {};
     const char c = text[byte - 1];
-    if (c == ']' || c == '}') {
-        std::size_t i = byte - 1;
-        while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t' || text[i - 1] == '\n' ||
-                         text[i - 1] == '\r'))
-            --i;
-        if (i > 0 && text[i - 1] == ',')
+    if ((c == ']' || c == '}') && byte >= 2) {
+        const std::size_t before = text.find_last_not_of(" \t\n\r", byte - 2);
+        if (before != std::string_view::npos && text[before] == ',')
             return " (a comma before it: JSON takes none after the last member or element)";
     }
     if (c == '/' && byte < text.size() && (text[byte] == '/' || text[byte] == '*'))

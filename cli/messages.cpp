@@ -19,8 +19,6 @@ std::string Quoted(std::string_view text) {
     return "\"" + EscapeText(text) + "\"";
 }
 
-// At most `limit` bytes of `text` for a message, cut before a UTF-8 sequence, with
-// "..." when cut.
 std::string_view WideTextEncoding(std::string_view text) {
     if (text.starts_with(std::string_view("\xFF\xFE\0\0", 4)))
         return "UTF-32 (little-endian)";
@@ -33,6 +31,8 @@ std::string_view WideTextEncoding(std::string_view text) {
     return {};
 }
 
+// At most `limit` bytes of `text` for a message, cut before a UTF-8 sequence, with
+// "..." when cut.
 std::string Shortened(std::string_view text, std::size_t limit) {
     if (text.size() <= limit)
         return std::string(text);
