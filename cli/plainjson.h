@@ -1,12 +1,12 @@
 #pragma once
 // A reader for the plain JSON that job files are made of, several times quicker than the
 // full parser on a file of a hundred thousand jobs: objects, lists, strings of UTF-8 text
-// without escapes, whole numbers that fit 64 bits, true, false and null. It hands a
-// SAX handler the very events the full parser (nlohmann::json::sax_parse) would, in the
-// same order, and gives up at the first thing outside that set: an escape, a control
-// character, bytes that are not UTF-8, a sign, a fraction or exponent, a number beyond 64
-// bits, a syntax error. The
-// caller then reads the text again from the start with the full parser, which accepts or
+// and escapes, whole numbers that fit 64 bits, true, false and null. It hands a SAX
+// handler the very events the full parser (nlohmann::json::sax_parse) would, in the same
+// order and with the same decoded strings, and gives up at the first thing outside that
+// set: a control character, bytes that are not UTF-8, an escape the full parser refuses,
+// a sign, a fraction or exponent, a number beyond 64 bits, a syntax error. The caller
+// then reads the text again from the start with the full parser, which accepts or
 // refuses it with its own messages.
 
 #include <cstddef>
@@ -44,13 +44,15 @@ private:
         }
     }
 
-    // Reads a string from its opening quote; false when it is not plain.
+    // Reads a string from its opening quote, its escapes decoded; false when it is not
+    // plain.
     bool String(std::string& out) {
-        const std::size_t begin = ++at_;
+        std::size_t from = ++at_;
+        out.clear();
         while (at_ < text_.size()) {
             const auto c = static_cast<unsigned char>(text_[at_]);
             if (c == '"') {
-                out.assign(text_.data() + begin, at_ - begin);
+                out.append(text_.data() + from, at_ - from);
                 ++at_;
                 return true;
             }
@@ -61,11 +63,104 @@ private:
                 at_ += length;
                 continue;
             }
-            if (c < 0x20 || c == '\\')
+            if (c == '\\') {
+                out.append(text_.data() + from, at_ - from);
+                if (!Escape(out))
+                    return false;
+                from = at_;
+                continue;
+            }
+            if (c < 0x20)
                 return false;
             ++at_;
         }
         return false;
+    }
+
+    // Decodes the escape at at_ (its backslash) onto `out` as the full parser does: a
+    // \uXXXX as UTF-8, a surrogate pair as one character; false for any escape the
+    // parser refuses (a lone surrogate, fewer than four hex digits, another letter).
+    bool Escape(std::string& out) {
+        if (at_ + 1 >= text_.size())
+            return false;
+        const char kind = text_[at_ + 1];
+        at_ += 2;
+        switch (kind) {
+        case '"':
+        case '\\':
+        case '/':
+            out += kind;
+            return true;
+        case 'b':
+            out += '\b';
+            return true;
+        case 'f':
+            out += '\f';
+            return true;
+        case 'n':
+            out += '\n';
+            return true;
+        case 'r':
+            out += '\r';
+            return true;
+        case 't':
+            out += '\t';
+            return true;
+        case 'u':
+            break;
+        default:
+            return false;
+        }
+        long point = Hex4();
+        if (point >= 0xD800 && point <= 0xDBFF) {
+            if (text_.substr(at_, 2) != "\\u")
+                return false;
+            at_ += 2;
+            const long low = Hex4();
+            if (low < 0xDC00 || low > 0xDFFF)
+                return false;
+            point = 0x10000 + ((point - 0xD800) << 10) + (low - 0xDC00);
+        } else if (point < 0 || (point >= 0xDC00 && point <= 0xDFFF)) {
+            return false;
+        }
+        const auto byte = [&out](long value) { out += static_cast<char>(value); };
+        if (point < 0x80) {
+            byte(point);
+        } else if (point < 0x800) {
+            byte(0xC0 | (point >> 6));
+            byte(0x80 | (point & 0x3F));
+        } else if (point < 0x10000) {
+            byte(0xE0 | (point >> 12));
+            byte(0x80 | ((point >> 6) & 0x3F));
+            byte(0x80 | (point & 0x3F));
+        } else {
+            byte(0xF0 | (point >> 18));
+            byte(0x80 | ((point >> 12) & 0x3F));
+            byte(0x80 | ((point >> 6) & 0x3F));
+            byte(0x80 | (point & 0x3F));
+        }
+        return true;
+    }
+
+    // Four hex digits at at_, read past; -1 when they are not.
+    long Hex4() {
+        if (at_ + 4 > text_.size())
+            return -1;
+        long value = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = text_[at_++];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
+                return -1;
+            value = value * 16 + digit;
+        }
+        return value;
     }
 
     // The length of the UTF-8 sequence at at_ as the full parser takes it (RFC 3629: no
@@ -131,10 +226,9 @@ private:
         if (c == '{' || c == '[')
             return depth < maxDepth_ && (c == '{' ? Object(depth + 1) : List(depth + 1));
         if (c == '"') {
-            std::string value;
-            if (!String(value))
+            if (!String(value_))
                 return false;
-            sax_.string(value);
+            sax_.string(value_);
             return true;
         }
         if (c >= '0' && c <= '9')
@@ -163,11 +257,10 @@ private:
             sax_.end_object();
             return true;
         }
-        std::string key;
         for (;;) {
-            if (at_ >= text_.size() || text_[at_] != '"' || !String(key))
+            if (at_ >= text_.size() || text_[at_] != '"' || !String(value_))
                 return false;
-            sax_.key(key);
+            sax_.key(value_);
             SkipSpace();
             if (at_ >= text_.size() || text_[at_] != ':')
                 return false;
@@ -219,6 +312,8 @@ private:
     Sax& sax_;
     int maxDepth_;
     std::size_t at_ = 0;
+    std::string value_; // the string or key read last, its room kept for the next
+
 };
 
 } // namespace zd7240::cli
