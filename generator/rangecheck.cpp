@@ -323,38 +323,43 @@ JobBindings BindingsOf(const Job& job, const FieldAccess& fields) {
     return bindings;
 }
 
-ConflictReport FindConflicts(std::span<const JobBindings> jobs, std::size_t limit,
-                             std::size_t foreignFrom) {
-    // Every box with its owner, grouped by channel and VPI (each box has one VPI), then
-    // swept in order of their first value: a box is compared only with the boxes before
-    // it whose values reach it (the active ones), so disjoint jobs cost n log n.
-    struct Owned {
-        const EndpointBox* box;
-        std::uint32_t job, side, index;
-    };
-    std::map<std::pair<Channel, std::int64_t>, std::vector<Owned>> buckets;
-    ConflictReport report;
-    std::vector<Conflict> all;
-    for (std::size_t j = 0; j < jobs.size(); ++j) {
-        for (std::size_t s = 0; s < jobs[j].sides.size(); ++s) {
-            const JobSide& side = jobs[j].sides[s];
-            for (std::size_t i = 0; i < side.boxes.size(); ++i) {
-                const EndpointBox& box = side.boxes[i];
-                buckets[{box.channel, box.vpi.first}].push_back(
-                    {&box, static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(s),
-                     static_cast<std::uint32_t>(i)});
-            }
-            if (side.wrapsAround && !side.boxes.empty()) {
-                const EndpointBox& b = side.boxes.front();
-                all.push_back({j, j,
-                               DescribeEndpoint(b.channel, b.board.first, b.slot.first,
-                                                b.port.first, b.vpi.first, b.value.first),
-                               EndpointAt{b.board.first, b.slot.first, b.port.first, b.vpi.first,
-                                          b.value.first},
-                               static_cast<std::uint32_t>(s), true});
-            }
-        }
+namespace {
+
+// A box with its owner, and what it is sorted by.
+struct Owned {
+    const EndpointBox* box;
+    std::uint32_t job, side, index;
+    Channel channel;
+    std::int64_t key; // the bucket's VPI, then the first value along the sweep
+};
+
+// The conflict of a side whose counter comes round, at its first box.
+Conflict WrapConflict(std::size_t job, std::uint32_t side, const EndpointBox& b) {
+    return {job,
+            job,
+            DescribeEndpoint(b.channel, b.board.first, b.slot.first, b.port.first, b.vpi.first,
+                             b.value.first),
+            EndpointAt{b.board.first, b.slot.first, b.port.first, b.vpi.first, b.value.first},
+            side,
+            true};
+}
+
+// Finds the conflicts among `owned` (in the order of job, side and box) after those in
+// `all` (the wrap-arounds); see FindConflicts.
+ConflictReport Sweep(std::vector<Owned>& owned, std::vector<Conflict>&& all, std::size_t limit,
+                     std::size_t foreignFrom) {
+    // Grouped by channel and VPI (each box has one VPI), then swept in order of their
+    // first value: a box is compared only with the boxes before it whose values reach it
+    // (the active ones), so disjoint jobs cost n log n. The sort keys are held in the
+    // entries, so that sorting a million boxes does not reach for each box again.
+    for (Owned& o : owned) {
+        o.channel = o.box->channel;
+        o.key = o.box->vpi.first;
     }
+    std::stable_sort(owned.begin(), owned.end(), [](const Owned& a, const Owned& b) {
+        return std::tie(a.channel, a.key) < std::tie(b.channel, b.key);
+    });
+    ConflictReport report;
     // Per pair of sides (first the lower job): the first common endpoint found, in the
     // walk order of the first side.
     using PairKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
@@ -369,14 +374,23 @@ ConflictReport FindConflicts(std::span<const JobBindings> jobs, std::size_t limi
     // found (with one partner at least), and jobs that all bind one endpoint cost
     // n log n rather than n squared in time and memory.
     bool exhaustive = true;
-    for (auto& [key, boxes] : buckets) {
+    std::vector<Owned> boxes;
+    for (std::size_t from = 0; from < owned.size();) {
+        std::size_t to = from + 1;
+        while (to < owned.size() && owned[to].channel == owned[from].channel &&
+               owned[to].key == owned[from].key)
+            ++to;
+        boxes.assign(owned.begin() + static_cast<std::ptrdiff_t>(from),
+                     owned.begin() + static_cast<std::ptrdiff_t>(to));
+        from = to;
         // Sweep along the range in which the boxes overlap least: the VCIs of far sides
         // that all start at 32 overlap, their ports do not; the boards of subscriber
         // ranges do not overlap, their VCIs (the modem's) all do.
         const Interval EndpointBox::*sweep = SweepDimension(boxes);
-        std::stable_sort(boxes.begin(), boxes.end(), [sweep](const Owned& a, const Owned& b) {
-            return (a.box->*sweep).first < (b.box->*sweep).first;
-        });
+        for (Owned& o : boxes)
+            o.key = (o.box->*sweep).first;
+        std::stable_sort(boxes.begin(), boxes.end(),
+                         [](const Owned& a, const Owned& b) { return a.key < b.key; });
         // The boxes whose range still reaches the sweep, in sweep order (positions in
         // `boxes`), and a heap that hands out the one whose range ends first.
         std::vector<std::size_t> active;
@@ -386,7 +400,7 @@ ConflictReport FindConflicts(std::span<const JobBindings> jobs, std::size_t limi
         std::priority_queue<Ends, std::vector<Ends>, std::greater<Ends>> ends;
         for (std::size_t k = 0; k < boxes.size(); ++k) {
             const Owned& b = boxes[k];
-            const std::int64_t first = (b.box->*sweep).first;
+            const std::int64_t first = b.key;
             while (!ends.empty() && ends.top().first < first) {
                 gone[ends.top().second] = 1;
                 ++goneCount;
@@ -444,6 +458,49 @@ ConflictReport FindConflicts(std::span<const JobBindings> jobs, std::size_t limi
     report.listed = std::move(all);
     report.atLeast = !exhaustive;
     return report;
+}
+
+} // namespace
+
+ConflictReport FindConflicts(std::span<const JobBindings> jobs, std::size_t limit,
+                             std::size_t foreignFrom) {
+    std::vector<Owned> owned;
+    std::vector<Conflict> all;
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        for (std::size_t s = 0; s < jobs[j].sides.size(); ++s) {
+            const JobSide& side = jobs[j].sides[s];
+            for (std::size_t i = 0; i < side.boxes.size(); ++i)
+                owned.push_back({&side.boxes[i], static_cast<std::uint32_t>(j),
+                                 static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(i),
+                                 Channel::Port, 0});
+            if (side.wrapsAround && !side.boxes.empty())
+                all.push_back(WrapConflict(j, static_cast<std::uint32_t>(s), side.boxes.front()));
+        }
+    }
+    return Sweep(owned, std::move(all), limit, foreignFrom);
+}
+
+void BindingStore::Add(const JobBindings& bindings) {
+    const auto job = static_cast<std::uint32_t>(jobs_++);
+    for (std::size_t s = 0; s < bindings.sides.size(); ++s) {
+        const JobSide& side = bindings.sides[s];
+        const auto sideNumber = static_cast<std::uint32_t>(s);
+        for (std::size_t i = 0; i < side.boxes.size(); ++i)
+            boxes_.push_back({side.boxes[i], job, sideNumber, static_cast<std::uint32_t>(i)});
+        if (side.wrapsAround && !side.boxes.empty())
+            wraps_.push_back({side.boxes.front(), job, sideNumber, 0});
+    }
+}
+
+ConflictReport FindConflicts(const BindingStore& store, std::size_t limit) {
+    std::vector<Owned> owned;
+    owned.reserve(store.boxes_.size());
+    for (const BindingStore::Held& held : store.boxes_)
+        owned.push_back({&held.box, held.job, held.side, held.index, Channel::Port, 0});
+    std::vector<Conflict> all;
+    for (const BindingStore::Held& held : store.wraps_)
+        all.push_back(WrapConflict(held.job, held.side, held.box));
+    return Sweep(owned, std::move(all), limit, static_cast<std::size_t>(-1));
 }
 
 } // namespace zd7240

@@ -85,6 +85,28 @@ ConflictReport FindConflicts(std::span<const JobBindings> jobs,
                              std::size_t limit = static_cast<std::size_t>(-1),
                              std::size_t foreignFrom = static_cast<std::size_t>(-1));
 
+// The endpoints of many jobs held in one block, as FindConflicts takes them, without a
+// JobBindings of its own for each job: a job file of a million jobs binds two boxes a
+// job, and three small blocks a job took more room than the boxes.
+class BindingStore {
+public:
+    // Adds the bindings of the next job (job numbers count from 0, in the order added).
+    void Add(const JobBindings& bindings);
+    std::size_t jobs() const { return jobs_; }
+
+private:
+    friend ConflictReport FindConflicts(const BindingStore& store, std::size_t limit);
+    struct Held {
+        EndpointBox box;
+        std::uint32_t job, side, index;
+    };
+    std::vector<Held> boxes_;
+    std::vector<Held> wraps_; // the first box of each side whose counter comes round
+    std::size_t jobs_ = 0;
+};
+ConflictReport FindConflicts(const BindingStore& store,
+                             std::size_t limit = static_cast<std::size_t>(-1));
+
 // The kinds of card a slot of the shelf holds.
 enum class CardKind : std::uint8_t { Adsl, Lan, Mmx, Ces, Aiu };
 
