@@ -16,14 +16,17 @@
 #include "heapadvice.h"
 #include "hints.h"
 #include "jobfile.h"
+#include "jobsummary.h"
 #include "messages.h"
 #include "plan.h"
 #include "processguard.h"
+#include "quickrun.h"
 #include "rangecheck.h"
 #include "rangemath.h"
 #include "running.h"
 #include "runningfiles.h"
 #include "scriptwriter.h"
+#include "targetcheck.h"
 
 namespace zd7240::cli {
 
@@ -116,21 +119,10 @@ std::size_t PrintHints(const Job& job, const FieldAccess& fields, const JobEntry
 }
 
 // Made as one text, after `heading` (a job's label line), and written at once: a dry
-// run prints thousands of them.
+// run prints thousands of them. Expects the job's renderer to be built.
 void PrintSummary(std::ostream& out, const Job& job, const std::string& heading = {}) {
-    const WalkSummary walk = Summarize(job);
-    std::string text = heading + EndLine(job.page(), job.endValue()) +
-                       "\nLines: " + FormatLineCount(walk.lines) + "\n";
-    if (walk.lines > 0) {
-        const auto line = [&](std::string_view head, const StepValues& values) {
-            const std::string rendered = job.renderer()->RenderToString(values);
-            text += head;
-            text.append(rendered, 0, rendered.size() - 2); // without CR LF
-            text += '\n';
-        };
-        line("First: ", walk.first);
-        line("Last: ", walk.last);
-    }
+    std::string text;
+    AppendSummary(text, job, RenderWalkEnds(job), heading);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
@@ -147,122 +139,6 @@ void PrintLines(const std::string& text) {
     }
     std::cerr << out;
 }
-
-// How each output will be written, or why it cannot be, judged before anything is
-// written by asking what the writer will ask (scriptwriter.h, PlanTarget). A folder is
-// judged and listed once, so that the thousands of new files of a large job file need
-// no look of their own; a name the folder already holds, or any name that is not a
-// plain one, gets the writer's own full check.
-class TargetCheck {
-public:
-    struct Judged {
-        TargetPlan plan;
-        std::string problem;          // empty: the output can be written
-        int status = kExitCantCreate; // for a problem: 74 when the writer would fail writing
-    };
-
-    Judged Judge(const std::string& path) {
-        Judged judged;
-        if (path == "-") {
-            judged.plan = StandardOutputPlan(judged.problem);
-            judged.status = kExitIoError;
-            return judged;
-        }
-        std::string folder, name;
-        if (SplitPath(path, folder, name)) {
-            if (folder.empty())
-                folder = ".";
-            auto it = folders_.find(folder);
-            if (it == folders_.end())
-                it = folders_.emplace(folder, JudgeFolder(folder)).first;
-            const Folder& f = it->second;
-            if (!f.problem.empty()) {
-                judged.problem = f.problem;
-                return judged;
-            }
-            if (f.writable && !f.names.contains(name) && name.size() <= f.nameMax) {
-                judged.plan.kind = TargetPlan::Kind::Replace;
-                judged.plan.target = path;
-                judged.plan.device = f.device;
-                return judged;
-            }
-        }
-        try {
-            judged.plan = PlanTarget(path);
-        } catch (const FileError& e) {
-            judged.problem = Reason(e);
-            if (e.kind() == FileError::Kind::Write)
-                judged.status = kExitIoError;
-        }
-        return judged;
-    }
-
-private:
-    // Standard output as the writer takes it: closed (reopened read-only by the process
-    // guard) or open for reading only, it cannot take a script.
-    static TargetPlan StandardOutputPlan(std::string& problem) {
-        TargetPlan plan;
-        plan.kind = TargetPlan::Kind::Descriptor;
-        plan.descriptor = kStandardOutput;
-        plan.target = "-";
-        if (!TakesWrites(kStandardOutput))
-            problem = "standard output is closed";
-        return plan;
-    }
-
-    // "Cannot create file "x". No such file or directory" without the name, which the
-    // caller's message gives as the job file wrote it.
-    static std::string Reason(const FileError& e) { return std::strerror(e.error()); }
-
-    // The folder and the name of a plain "folder/name" or "name"; false for anything
-    // else ("d/", "a/../b", "x/.", doubled slashes), which the writer judges whole.
-    static bool SplitPath(const std::string& path, std::string& folder, std::string& name) {
-        const std::size_t slash = LastSeparator(path);
-        const std::string_view last = slash == std::string::npos
-                                          ? std::string_view(path)
-                                          : std::string_view(path).substr(slash + 1);
-        if (last.empty() || last == "." || last == "..")
-            return false;
-        if (slash == std::string::npos) {
-            folder.clear();
-        } else if (slash > 0 && IsPathSeparator(path[slash - 1])) {
-            return false;
-        } else {
-            folder = FolderBefore(path, slash);
-        }
-        name = last;
-        return true;
-    }
-
-    struct Folder {
-        std::string problem;
-        bool writable = false;
-        std::uint64_t device = 0;
-        std::size_t nameMax = 255;
-        std::unordered_set<std::string> names; // every entry, whatever it is
-    };
-
-    // One listing per folder, rather than a look at each of thousands of outputs.
-    static Folder JudgeFolder(const std::string& folder) {
-        Folder judged;
-        const FolderFacts facts = LookAtFolder(folder);
-        if (facts.error != 0)
-            judged.problem = "its folder " + Quoted(folder) + ": " + std::strerror(facts.error);
-        else if (!facts.isFolder)
-            judged.problem = Quoted(folder) + " is not a folder";
-        if (!judged.problem.empty())
-            return judged;
-        // A folder that takes no new file may still hold files that can be rewritten
-        // in place: each of its names gets the writer's own check.
-        judged.writable = facts.takesNewFiles;
-        judged.device = facts.device;
-        judged.nameMax = facts.nameMax;
-        ListFolder(folder, [&judged](const char* name, bool) { judged.names.insert(name); });
-        return judged;
-    }
-
-    std::unordered_map<std::string, Folder> folders_;
-};
 
 // One output of a run: the jobs that write it, in job order, and how it is written.
 // Every spelling of one file is one output: "-", /dev/stdout and a file standard output
@@ -321,19 +197,14 @@ std::vector<Output> JudgeOutputs(const std::vector<JobEntry>& entries,
     return outputs;
 }
 
-// The bytes a job writes at least: its lines, each as long as the shorter of its first
-// and last (every walk's numbers grow from the first line to the last).
+// The bytes a job writes at least (see jobsummary.h).
 std::uint64_t LeastBytes(Job& job, const JobEntry& entry) {
-    const WalkSummary walk = Summarize(job);
-    if (walk.lines == 0)
+    if (Summarize(job).lines == 0)
         return 0;
     job.BuildRenderer(entry.fields);
-    const std::size_t first = job.renderer()->RenderToString(walk.first).size();
-    const std::size_t last = job.renderer()->RenderToString(walk.last).size();
+    const std::uint64_t bytes = LeastBytes(RenderWalkEnds(job));
     job.DropRenderer();
-    const std::uint64_t line = std::min(first, last);
-    const std::uint64_t lines = walk.lines;
-    return lines > UINT64_MAX / line ? UINT64_MAX : lines * line;
+    return bytes;
 }
 
 // Refuses a run whose new files cannot fit their file systems: every new file is
@@ -590,9 +461,11 @@ std::size_t CrossCheck(const std::vector<const JobFile*>& files,
 
 // Reads every job file of the run, each with its own folder, defaults and chassis; the
 // --sets apply to all of them. The jobs of all files become one list, each naming its
-// file when there are several. Returns the exit status of a refusal, or nothing.
+// file when there are several. With `quick`, the dry run of a single file is tried in
+// one pass first (quickrun.h). Returns the exit status when the run ends here (a
+// refusal, or that dry run made), or nothing.
 std::optional<int> ReadJobFiles(const JobCommandOptions& options, std::vector<JobFile>& files,
-                                std::vector<JobEntry>& entries) {
+                                std::vector<JobEntry>& entries, bool quick = false) {
     const bool several = options.jobFiles.size() > 1;
     JobReadOptions read;
     read.sets = options.sets;
@@ -601,7 +474,13 @@ std::optional<int> ReadJobFiles(const JobCommandOptions& options, std::vector<Jo
     int status = kExitOk;
     for (const std::string& name : options.jobFiles) {
         try {
-            files.push_back(ReadJobFile(name, read));
+            JobFileText text = ReadJobText(name, read);
+            if (quick) {
+                if (const std::optional<int> done =
+                        QuickDryRun(text, name, {!options.noCheck}, std::cout))
+                    return done;
+            }
+            files.push_back(JudgeJobText(std::move(text), name, read));
         } catch (const JobFileUnreadable& e) {
             PrintLines(e.what());
             status = kExitNoInput;
@@ -858,8 +737,13 @@ int RunJobFile(const JobCommandOptions& options, bool dryRun, bool progress) {
     PrepareHeapFor(options.jobFiles.front());
     std::vector<JobFile> files;
     std::vector<JobEntry> entries;
-    if (const std::optional<int> refused = ReadJobFiles(options, files, entries))
-        return *refused;
+    // One job file's dry run is made in one pass over its text when nothing in it needs
+    // more than that: no --set, no running configuration, no plan.
+    const bool quick = dryRun && !options.fullReading && options.jobFiles.size() == 1 &&
+                       options.sets.empty() && options.against.empty() && !options.plan &&
+                       !options.report;
+    if (const std::optional<int> ended = ReadJobFiles(options, files, entries, quick))
+        return *ended;
     return RunJobs(options, files, entries, dryRun, progress);
 }
 

@@ -28,6 +28,9 @@ struct JobCommandOptions {
     std::vector<std::string> against;     // --against FILE: what the device holds, each one given
     bool plan = false;                    // --plan: say what a run would do, write nothing
     std::optional<std::string> report;    // --report FILE|-: the plan as JSON (implies --plan)
+    // Reads a job file in full even where its dry run could be made in one pass
+    // (quickrun.h): for the tests that hold the two against each other.
+    bool fullReading = false;
 };
 
 // Takes --job, --check, --strict and --save-job out of `args`. With --job (and no --help

@@ -86,7 +86,10 @@ JobFile ReadJobFile(const std::string& fileName, std::span<const FieldSetting> s
 }
 
 JobFile ReadJobFile(const std::string& fileName, const JobReadOptions& options) {
-    const std::span<const FieldSetting> sets = options.sets;
+    return JudgeJobText(ReadJobText(fileName, options), fileName, options);
+}
+
+JobFileText ReadJobText(const std::string& fileName, const JobReadOptions& options) {
     const auto failed = [&](const std::string& why) {
         return JobFileUnreadable(fileName + ": " + why);
     };
@@ -134,14 +137,19 @@ JobFile ReadJobFile(const std::string& fileName, const JobReadOptions& options) 
         options.outputFolder                 ? std::filesystem::path(*options.outputFolder)
         : input.regular() && !input.stream() ? std::filesystem::path(fileName).parent_path()
                                              : std::filesystem::path();
+    return {std::move(text), folder.string()};
+}
+
+JobFile JudgeJobText(JobFileText&& read, const std::string& fileName,
+                     const JobReadOptions& options) {
     // A stream given up after its first megabytes is refused here, as its whole text
     // would be: the fault lies in what was kept.
-    JobDocument document = ReadJobDocument(text, fileName);
+    JobDocument document = ReadJobDocument(read.text, fileName);
     // The document holds its own copy of every value: the text is let go before the jobs
     // are judged, which is when a large file's run needs the most memory.
-    std::string().swap(text);
+    std::string().swap(read.text);
     return JudgeJobDocument(std::move(document), fileName,
-                            {folder.string(), sets, options.checkSets});
+                            {read.folder, options.sets, options.checkSets});
 }
 
 namespace {

@@ -94,6 +94,18 @@ struct JobReadOptions {
 };
 JobFile ReadJobFile(const std::string& fileName, const JobReadOptions& options);
 
+// A job file's text as read, and the folder its relative outputs are taken from.
+struct JobFileText {
+    std::string text;
+    std::string folder;
+};
+// The first half of ReadJobFile: reads the text (throws JobFileUnreadable, or
+// JobFileError for a file beyond the cap).
+JobFileText ReadJobText(const std::string& fileName, const JobReadOptions& options);
+// The second half: the jobs of a text read by ReadJobText (throws JobFileError).
+JobFile JudgeJobText(JobFileText&& read, const std::string& fileName,
+                     const JobReadOptions& options);
+
 // A one-job file with every field of the page that is not computed, the card types by
 // item text, and the output as given.
 std::string OneJobFile(const PageTable& page, const FieldAccess& fields, const std::string& output);

@@ -13,6 +13,7 @@
 #include "folders.h"
 #include "jobschema.h"
 #include "messages.h"
+#include "outputplaces.h"
 #include "processguard.h"
 
 namespace zd7240::cli {
@@ -211,6 +212,17 @@ void ChassisPass(const JobDocument& document, Faults& faults, JobFile& file) {
     }
 }
 
+} // namespace
+
+bool JudgeChassis(const JobDocument& document, JobFile& file) {
+    const std::string none;
+    Faults faults(none);
+    ChassisPass(document, faults, file);
+    return faults.count() == 0;
+}
+
+namespace {
+
 // The pages the jobs name, each once: a file of many jobs has a few pages.
 std::vector<const PageTable*> PagesOf(const JobDocument& document) {
     std::vector<const PageTable*> pages;
@@ -369,12 +381,11 @@ private:
     Faults& faults_;
 };
 
-// The output with every {FIELD} replaced by that field's text; "{{" and "}}" stand for
-// the braces themselves. Nothing (and the fault noted) when a name is not a field of
-// the page, or a field's text would reach outside the folder.
-std::optional<std::string> Expand(Faults& faults, const Where& where, const PageTable& page,
-                                  const PageFields& fields, const std::string& output,
-                                  const std::string& key = "output") {
+} // namespace
+
+std::optional<std::string> FillInFields(const PageTable& page, const PageFields& fields,
+                                        const std::string& output, const std::string& key,
+                                        std::string& fault) {
     // A job's "name" is filled in alike, but any text may stand in it.
     const bool fileName = key == "output";
     if (output.find_first_of("{}") == std::string::npos)
@@ -388,8 +399,7 @@ std::optional<std::string> Expand(Faults& faults, const Where& where, const Page
             continue;
         }
         if (c == '}') {
-            faults.Note(where,
-                        "\"" + key + "\" has a '}' that closes no '{' (write }} for a brace)");
+            fault = "\"" + key + "\" has a '}' that closes no '{' (write }} for a brace)";
             return std::nullopt;
         }
         if (c != '{') {
@@ -398,8 +408,7 @@ std::optional<std::string> Expand(Faults& faults, const Where& where, const Page
         }
         const std::size_t close = output.find('}', i + 1);
         if (close == std::string::npos) {
-            faults.Note(where,
-                        "\"" + key + "\" has a '{' that is not closed (write {{ for a brace)");
+            fault = "\"" + key + "\" has a '{' that is not closed (write {{ for a brace)";
             return std::nullopt;
         }
         const std::string name = output.substr(i + 1, close - i - 1);
@@ -411,15 +420,14 @@ std::optional<std::string> Expand(Faults& faults, const Where& where, const Page
             text = index == 0 || index == 1 ? std::string(selector->items[index])
                                             : std::to_string(index);
         } else {
-            faults.Note(where, "\"" + key + "\" names {" + EscapeText(Shortened(name)) +
-                                   "}, but page " + std::string(page.caption) +
-                                   " has no such field" + FieldSuggestion(page, name));
+            fault = "\"" + key + "\" names {" + EscapeText(Shortened(name)) + "}, but page " +
+                    std::string(page.caption) + " has no such field" + FieldSuggestion(page, name);
             return std::nullopt;
         }
         if (fileName && (text.empty() || text == "." || text == ".." ||
                          LastSeparator(text) != std::string::npos)) {
-            faults.Note(where, "\"output\": {" + name + "} is '" + EchoedText(text) +
-                                   "', which cannot stand in a file name");
+            fault = "\"output\": {" + name + "} is '" + EchoedText(text) +
+                    "', which cannot stand in a file name";
             return std::nullopt;
         }
         result += text;
@@ -428,75 +436,18 @@ std::optional<std::string> Expand(Faults& faults, const Where& where, const Page
     return result;
 }
 
-// Where written files end up, to find two jobs that write one file or a job that writes
-// the job file. The writer follows symbolic links and replaces the file at their end, so
-// a place is the absolute path with ".", ".." and links resolved. The outputs of a file
-// share a few folders: each folder is resolved once, and a name on its own only when it
-// is a link itself.
-class Places {
-public:
-    Places() {
-        std::error_code ec;
-        current_ = std::filesystem::current_path(ec);
-    }
+namespace {
 
-    // Works on the text of the path rather than on a path object, which takes apart
-    // every component each time: the outputs of a job file are thousands of names in a
-    // few folders.
-    std::string Of(const std::string& path) {
-        const std::size_t slash = LastSeparator(path);
-        const std::string_view name = slash == std::string::npos
-                                          ? std::string_view(path)
-                                          : std::string_view(path).substr(slash + 1);
-        if (name.empty() || name == "." || name == "..")
-            return Resolved(Absolute(path)).string();
-        const std::string folder =
-            slash == std::string::npos ? std::string() : FolderBefore(path, slash);
-        auto it = folders_.find(folder);
-        if (it == folders_.end())
-            it = folders_.emplace(folder, Listed(Absolute(folder.empty() ? "." : folder))).first;
-        std::string place = it->second.resolved;
-        if (place.empty() || !IsPathSeparator(place.back()))
-            place += PreferredSeparator();
-        place += name;
-        // A name the folder lists as anything but a plain file may be a link.
-        if (it->second.others.contains(std::string(name))) {
-            if (IsSymbolicLink(place))
-                return Resolved(place).string();
-        }
-        return place;
-    }
-
-private:
-    struct Folder {
-        std::string resolved;
-        std::unordered_set<std::string> others; // entries that are not plain files
-    };
-
-    std::filesystem::path Absolute(const std::string& path) const {
-        return IsAbsolutePath(path) ? std::filesystem::path(path) : current_ / path;
-    }
-
-    // One listing per folder rather than a look at each of thousands of outputs.
-    static Folder Listed(const std::filesystem::path& folder) {
-        Folder listed{Resolved(folder).string(), {}};
-        ListFolder(listed.resolved, [&listed](const char* name, bool plainFile) {
-            if (!plainFile)
-                listed.others.insert(name);
-        });
-        return listed;
-    }
-
-    static std::filesystem::path Resolved(const std::filesystem::path& path) {
-        std::error_code ec;
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-        return ec ? path.lexically_normal() : resolved;
-    }
-
-    std::filesystem::path current_;
-    std::unordered_map<std::string, Folder> folders_; // as written ("": the current
-                                                      // folder) -> resolved and listed
-};
+// The output with its {FIELD}s filled in; nothing, and the fault noted, when it cannot be.
+std::optional<std::string> Expand(Faults& faults, const Where& where, const PageTable& page,
+                                  const PageFields& fields, const std::string& output,
+                                  const std::string& key = "output") {
+    std::string fault;
+    std::optional<std::string> filled = FillInFields(page, fields, output, key, fault);
+    if (!filled)
+        faults.Note(where, fault);
+    return filled;
+}
 
 // Where each job writes: relative outputs from the file's folder, the file the path ends
 // at, and the outputs two jobs share only by naming them alike. No job writes the job
@@ -560,7 +511,7 @@ private:
         std::string_view written;
     };
     const std::string folder_;
-    Places places_;
+    OutputPlaces places_;
     std::deque<std::string> kept_; // texts no job holds; never moved as it grows
     std::unordered_map<std::string_view, Output> outputs_; // place -> its first job
 };

@@ -313,7 +313,6 @@ private:
     int maxDepth_;
     std::size_t at_ = 0;
     std::string value_; // the string or key read last, its room kept for the next
-
 };
 
 } // namespace zd7240::cli

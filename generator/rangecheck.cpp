@@ -345,9 +345,12 @@ Conflict WrapConflict(std::size_t job, std::uint32_t side, const EndpointBox& b)
 }
 
 // Finds the conflicts among `owned` (in the order of job, side and box) after those in
-// `all` (the wrap-arounds); see FindConflicts.
+// `all` (the wrap-arounds); see FindConflicts. With `splitPoints`, boxes are also told
+// apart by the boards, slots and ports they hold when each holds one: quicker on many
+// jobs of one card each, but the order in which pairs are found, and so which are listed
+// past `limit`, is no longer FindConflicts's.
 ConflictReport Sweep(std::vector<Owned>& owned, std::vector<Conflict>&& all, std::size_t limit,
-                     std::size_t foreignFrom) {
+                     std::size_t foreignFrom, bool splitPoints = false) {
     // Grouped by channel and VPI (each box has one VPI), then swept in order of their
     // first value: a box is compared only with the boxes before it whose values reach it
     // (the active ones), so disjoint jobs cost n log n. The sort keys are held in the
@@ -356,7 +359,15 @@ ConflictReport Sweep(std::vector<Owned>& owned, std::vector<Conflict>&& all, std
         o.channel = o.box->channel;
         o.key = o.box->vpi.first;
     }
-    std::stable_sort(owned.begin(), owned.end(), [](const Owned& a, const Owned& b) {
+    // Where only whether any pair meets is asked, the order of equal boxes is of no
+    // account, and the quicker sort in place does.
+    const auto sortBoxes = [splitPoints](std::vector<Owned>& boxes, auto&& less) {
+        if (splitPoints)
+            std::sort(boxes.begin(), boxes.end(), less);
+        else
+            std::stable_sort(boxes.begin(), boxes.end(), less);
+    };
+    sortBoxes(owned, [](const Owned& a, const Owned& b) {
         return std::tie(a.channel, a.key) < std::tie(b.channel, b.key);
     });
     ConflictReport report;
@@ -374,23 +385,17 @@ ConflictReport Sweep(std::vector<Owned>& owned, std::vector<Conflict>&& all, std
     // found (with one partner at least), and jobs that all bind one endpoint cost
     // n log n rather than n squared in time and memory.
     bool exhaustive = true;
-    std::vector<Owned> boxes;
-    for (std::size_t from = 0; from < owned.size();) {
-        std::size_t to = from + 1;
-        while (to < owned.size() && owned[to].channel == owned[from].channel &&
-               owned[to].key == owned[from].key)
-            ++to;
-        boxes.assign(owned.begin() + static_cast<std::ptrdiff_t>(from),
-                     owned.begin() + static_cast<std::ptrdiff_t>(to));
-        from = to;
+    // Sweeps one set of boxes that may meet.
+    const auto sweepBoxes = [&](std::vector<Owned>& boxes) {
+        if (boxes.size() < 2)
+            return; // a box alone meets nothing
         // Sweep along the range in which the boxes overlap least: the VCIs of far sides
         // that all start at 32 overlap, their ports do not; the boards of subscriber
         // ranges do not overlap, their VCIs (the modem's) all do.
         const Interval EndpointBox::*sweep = SweepDimension(boxes);
         for (Owned& o : boxes)
             o.key = (o.box->*sweep).first;
-        std::stable_sort(boxes.begin(), boxes.end(),
-                         [](const Owned& a, const Owned& b) { return a.key < b.key; });
+        sortBoxes(boxes, [](const Owned& a, const Owned& b) { return a.key < b.key; });
         // The boxes whose range still reaches the sweep, in sweep order (positions in
         // `boxes`), and a heap that hands out the one whose range ends first.
         std::vector<std::size_t> active;
@@ -440,6 +445,48 @@ ConflictReport Sweep(std::vector<Owned>& owned, std::vector<Conflict>&& all, std
             active.push_back(k);
             ends.push({(b.box->*sweep).last, k});
         }
+    };
+    std::vector<Owned> boxes, run;
+    for (std::size_t from = 0; from < owned.size();) {
+        std::size_t to = from + 1;
+        while (to < owned.size() && owned[to].channel == owned[from].channel &&
+               owned[to].key == owned[from].key)
+            ++to;
+        boxes.assign(owned.begin() + static_cast<std::ptrdiff_t>(from),
+                     owned.begin() + static_cast<std::ptrdiff_t>(to));
+        from = to;
+        if (!splitPoints) {
+            sweepBoxes(boxes);
+            continue;
+        }
+        // Boxes that hold one board (slot, port) each meet only on the same one: sorted
+        // by those, each run of equal ones is swept alone.
+        std::vector<const Interval EndpointBox::*> points;
+        for (const Interval EndpointBox::*dimension :
+             {&EndpointBox::board, &EndpointBox::slot, &EndpointBox::port}) {
+            if (std::all_of(boxes.begin(), boxes.end(), [dimension](const Owned& o) {
+                    return (o.box->*dimension).first == (o.box->*dimension).last;
+                }))
+                points.push_back(dimension);
+        }
+        const auto pointsOf = [&points](const Owned& o) {
+            std::array<std::int64_t, 3> at{};
+            for (std::size_t d = 0; d < points.size(); ++d)
+                at[d] = (o.box->*points[d]).first;
+            return at;
+        };
+        sortBoxes(boxes, [&pointsOf](const Owned& x, const Owned& y) {
+            return pointsOf(x) < pointsOf(y);
+        });
+        for (std::size_t r = 0; r < boxes.size();) {
+            std::size_t end = r + 1;
+            while (end < boxes.size() && pointsOf(boxes[end]) == pointsOf(boxes[r]))
+                ++end;
+            run.assign(boxes.begin() + static_cast<std::ptrdiff_t>(r),
+                       boxes.begin() + static_cast<std::ptrdiff_t>(end));
+            r = end;
+            sweepBoxes(run);
+        }
     }
     for (const auto& [pair, f] : found) {
         const Point& p = f.point;
@@ -480,6 +527,10 @@ ConflictReport FindConflicts(std::span<const JobBindings> jobs, std::size_t limi
     return Sweep(owned, std::move(all), limit, foreignFrom);
 }
 
+void BindingStore::Reserve(std::size_t boxes) {
+    boxes_.reserve(boxes);
+}
+
 void BindingStore::Add(const JobBindings& bindings) {
     const auto job = static_cast<std::uint32_t>(jobs_++);
     for (std::size_t s = 0; s < bindings.sides.size(); ++s) {
@@ -492,7 +543,7 @@ void BindingStore::Add(const JobBindings& bindings) {
     }
 }
 
-ConflictReport FindConflicts(const BindingStore& store, std::size_t limit) {
+bool AnyConflict(const BindingStore& store) {
     std::vector<Owned> owned;
     owned.reserve(store.boxes_.size());
     for (const BindingStore::Held& held : store.boxes_)
@@ -500,7 +551,9 @@ ConflictReport FindConflicts(const BindingStore& store, std::size_t limit) {
     std::vector<Conflict> all;
     for (const BindingStore::Held& held : store.wraps_)
         all.push_back(WrapConflict(held.job, held.side, held.box));
-    return Sweep(owned, std::move(all), limit, static_cast<std::size_t>(-1));
+    if (!all.empty())
+        return true;
+    return !Sweep(owned, std::move(all), 1, static_cast<std::size_t>(-1), true).listed.empty();
 }
 
 } // namespace zd7240

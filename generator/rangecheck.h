@@ -85,17 +85,20 @@ ConflictReport FindConflicts(std::span<const JobBindings> jobs,
                              std::size_t limit = static_cast<std::size_t>(-1),
                              std::size_t foreignFrom = static_cast<std::size_t>(-1));
 
-// The endpoints of many jobs held in one block, as FindConflicts takes them, without a
+// The endpoints of many jobs held in one block, as AnyConflict takes them, without a
 // JobBindings of its own for each job: a job file of a million jobs binds two boxes a
 // job, and three small blocks a job took more room than the boxes.
 class BindingStore {
 public:
+    // Room for this many boxes, so that a large store is not copied as it grows (room
+    // reserved and never used takes no memory until it is written).
+    void Reserve(std::size_t boxes);
     // Adds the bindings of the next job (job numbers count from 0, in the order added).
     void Add(const JobBindings& bindings);
     std::size_t jobs() const { return jobs_; }
 
 private:
-    friend ConflictReport FindConflicts(const BindingStore& store, std::size_t limit);
+    friend bool AnyConflict(const BindingStore& store);
     struct Held {
         EndpointBox box;
         std::uint32_t job, side, index;
@@ -104,8 +107,9 @@ private:
     std::vector<Held> wraps_; // the first box of each side whose counter comes round
     std::size_t jobs_ = 0;
 };
-ConflictReport FindConflicts(const BindingStore& store,
-                             std::size_t limit = static_cast<std::size_t>(-1));
+// Whether any two of the jobs (or two sides of one) bind a common endpoint, as
+// FindConflicts would find.
+bool AnyConflict(const BindingStore& store);
 
 // The kinds of card a slot of the shelf holds.
 enum class CardKind : std::uint8_t { Adsl, Lan, Mmx, Ces, Aiu };

@@ -1,0 +1,31 @@
+#pragma once
+// The dry run of a large job file in one pass over its text. Each job is read, filled
+// in, converted, checked, placed and summed up as soon as its object closes, and only
+// what the checks across jobs need is kept: its endpoints and where it writes. No
+// document of the whole file and no list of judged jobs is built, which is what a run of
+// a million jobs spent most of its time and memory on.
+//
+// It answers only for a file that the full reading would run without a word on
+// standard error: plain job-file JSON (escapes included) with "defaults" and "chassis"
+// before "jobs", and jobs that pass every check. Anything else, a fault, a warning or an
+// unusual form, is given up, and the caller reads the file in full, which judges it and
+// says why.
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "jobfile.h"
+
+namespace zd7240::cli {
+
+struct QuickRunOptions {
+    bool check = true; // the cross-job and chassis checks (false: --no-check)
+};
+
+// Prints the dry run of the text to `out` and returns its exit status; nothing when the
+// text is given up (nothing printed then).
+std::optional<int> QuickDryRun(const JobFileText& read, const std::string& fileName,
+                               const QuickRunOptions& options, std::ostream& out);
+
+} // namespace zd7240::cli
