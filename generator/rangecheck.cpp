@@ -96,8 +96,7 @@ std::optional<Point> FirstCommon(const EndpointBox& a, const EndpointBox& b) {
 
 // Of the ranges of a set of boxes (which share their VPI), the one along which a sweep
 // meets the fewest pairs: the number of box starts that fall within each box's range.
-template <class Owned>
-const Interval EndpointBox::*SweepDimension(const std::vector<Owned>& boxes) {
+template <class Boxes> const Interval EndpointBox::*SweepDimension(const Boxes& boxes) {
     static constexpr const Interval EndpointBox::*kDimensions[] = {
         &EndpointBox::value, &EndpointBox::port, &EndpointBox::board, &EndpointBox::slot};
     const Interval EndpointBox::*best = &EndpointBox::value;
@@ -108,7 +107,7 @@ const Interval EndpointBox::*SweepDimension(const std::vector<Owned>& boxes) {
             starts[i] = (boxes[i].box->*dimension).first;
         std::sort(starts.begin(), starts.end());
         std::size_t pairs = 0;
-        for (const Owned& owned : boxes) {
+        for (const auto& owned : boxes) {
             const Interval& range = owned.box->*dimension;
             pairs += static_cast<std::size_t>(
                 std::upper_bound(starts.begin(), starts.end(), range.last) -
@@ -361,7 +360,7 @@ ConflictReport Sweep(std::vector<Owned>& owned, std::vector<Conflict>&& all, std
     }
     // Where only whether any pair meets is asked, the order of equal boxes is of no
     // account, and the quicker sort in place does.
-    const auto sortBoxes = [splitPoints](std::vector<Owned>& boxes, auto&& less) {
+    const auto sortBoxes = [splitPoints](std::span<Owned> boxes, auto&& less) {
         if (splitPoints)
             std::sort(boxes.begin(), boxes.end(), less);
         else
@@ -386,7 +385,7 @@ ConflictReport Sweep(std::vector<Owned>& owned, std::vector<Conflict>&& all, std
     // n log n rather than n squared in time and memory.
     bool exhaustive = true;
     // Sweeps one set of boxes that may meet.
-    const auto sweepBoxes = [&](std::vector<Owned>& boxes) {
+    const auto sweepBoxes = [&](std::span<Owned> boxes) {
         if (boxes.size() < 2)
             return; // a box alone meets nothing
         // Sweep along the range in which the boxes overlap least: the VCIs of far sides
@@ -446,7 +445,7 @@ ConflictReport Sweep(std::vector<Owned>& owned, std::vector<Conflict>&& all, std
             ends.push({(b.box->*sweep).last, k});
         }
     };
-    std::vector<Owned> boxes, run;
+    std::vector<Owned> boxes;
     for (std::size_t from = 0; from < owned.size();) {
         std::size_t to = from + 1;
         while (to < owned.size() && owned[to].channel == owned[from].channel &&
@@ -460,7 +459,8 @@ ConflictReport Sweep(std::vector<Owned>& owned, std::vector<Conflict>&& all, std
             continue;
         }
         // Boxes that hold one board (slot, port) each meet only on the same one: sorted
-        // by those, each run of equal ones is swept alone.
+        // by a hash of those, each run of equal hashes is swept alone (boxes of two
+        // places whose hashes meet are swept together, and simply do not meet).
         std::vector<const Interval EndpointBox::*> points;
         for (const Interval EndpointBox::*dimension :
              {&EndpointBox::board, &EndpointBox::slot, &EndpointBox::port}) {
@@ -469,23 +469,20 @@ ConflictReport Sweep(std::vector<Owned>& owned, std::vector<Conflict>&& all, std
                 }))
                 points.push_back(dimension);
         }
-        const auto pointsOf = [&points](const Owned& o) {
-            std::array<std::int64_t, 3> at{};
-            for (std::size_t d = 0; d < points.size(); ++d)
-                at[d] = (o.box->*points[d]).first;
-            return at;
-        };
-        sortBoxes(boxes, [&pointsOf](const Owned& x, const Owned& y) {
-            return pointsOf(x) < pointsOf(y);
-        });
+        for (Owned& o : boxes) {
+            std::uint64_t hash = 0;
+            for (const Interval EndpointBox::*dimension : points)
+                hash = (hash ^ static_cast<std::uint64_t>((o.box->*dimension).first)) *
+                       0x9E3779B97F4A7C15ull;
+            o.key = static_cast<std::int64_t>(hash);
+        }
+        sortBoxes(boxes, [](const Owned& x, const Owned& y) { return x.key < y.key; });
         for (std::size_t r = 0; r < boxes.size();) {
             std::size_t end = r + 1;
-            while (end < boxes.size() && pointsOf(boxes[end]) == pointsOf(boxes[r]))
+            while (end < boxes.size() && boxes[end].key == boxes[r].key)
                 ++end;
-            run.assign(boxes.begin() + static_cast<std::ptrdiff_t>(r),
-                       boxes.begin() + static_cast<std::ptrdiff_t>(end));
+            sweepBoxes(std::span<Owned>(boxes).subspan(r, end - r));
             r = end;
-            sweepBoxes(run);
         }
     }
     for (const auto& [pair, f] : found) {

@@ -40,6 +40,12 @@ std::vector<std::string> Conflicts(const std::vector<JobInput>& inputs) {
     for (const Conflict& c : FindConflicts(jobs).listed)
         out.push_back(std::to_string(c.first + 1) + "-" + std::to_string(c.second + 1) + ": " +
                       c.endpoint);
+    // The quicker question, over the same boxes held in one block, finds a conflict
+    // exactly when there is one.
+    BindingStore store;
+    for (const JobBindings& job : jobs)
+        store.Add(job);
+    EXPECT_EQ(AnyConflict(store), !out.empty());
     return out;
 }
 
