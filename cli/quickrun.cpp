@@ -1,9 +1,14 @@
 #include "quickrun.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
-#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -27,13 +32,488 @@ namespace {
 
 using nlohmann::json;
 
-// Thrown wherever the one pass meets what it does not answer for; the caller then
-// reads the file in full.
+// Thrown wherever the pass meets what it does not answer for; the caller then reads the
+// file in full.
 struct GiveUp {};
 
 [[noreturn]] void Leave() {
     throw GiveUp{};
 }
+
+// The full reading takes sixteen levels of objects and lists; a job is the third.
+constexpr int kMaxDepth = 16;
+constexpr int kJobDepth = kMaxDepth - 2;
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::size_t SkipSpace(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    return at;
+}
+
+// Where the JSON value that starts at `at` ends, found without reading it: brackets are
+// matched outside strings, a string ends at its closing quote, anything else at the
+// next delimiter. The value itself is read, and refused if it is not one, later; npos
+// when the text ends first.
+std::size_t SkipValue(std::string_view text, std::size_t at) {
+    const char first = text[at];
+    if (first == '"' || first == '{' || first == '[') {
+        int depth = 0;
+        bool inString = false;
+        for (std::size_t i = at; i < text.size(); ++i) {
+            const char c = text[i];
+            if (inString) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"') {
+                    inString = false;
+                    if (depth == 0)
+                        return i + 1;
+                }
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (--depth == 0)
+                    return i + 1;
+            }
+        }
+        return std::string_view::npos;
+    }
+    while (at < text.size() && !IsSpace(text[at]) && text[at] != ',' && text[at] != '}' &&
+           text[at] != ']')
+        ++at;
+    return at;
+}
+
+// A handler that refuses every event it is not given a use for.
+class StrictSax : public nlohmann::json_sax<json> {
+public:
+    bool null() override { Leave(); }
+    bool boolean(bool) override { Leave(); }
+    bool number_integer(number_integer_t) override { Leave(); }
+    bool number_unsigned(number_unsigned_t) override { Leave(); }
+    bool number_float(number_float_t, const string_t&) override { Leave(); }
+    bool string(string_t&) override { Leave(); }
+    bool binary(binary_t&) override { Leave(); }
+    bool start_object(std::size_t) override { Leave(); }
+    bool key(string_t&) override { Leave(); }
+    bool end_object() override { Leave(); }
+    bool start_array(std::size_t) override { Leave(); }
+    bool end_array() override { Leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        Leave();
+    }
+};
+
+// Reads `text` as exactly one JSON value into `sax`, at most `depth` levels deep.
+template <class Sax> void ReadValue(std::string_view text, Sax& sax, int depth) {
+    if (!PlainJson<Sax>(text, sax, depth).Read())
+        Leave();
+}
+
+// The value of "version", "strict" or "comment".
+class ScalarSax final : public StrictSax {
+public:
+    std::optional<std::uint64_t> number;
+    std::optional<bool> truth;
+    bool number_unsigned(number_unsigned_t value) override {
+        number = value;
+        return true;
+    }
+    bool boolean(bool value) override {
+        truth = value;
+        return true;
+    }
+    bool string(string_t&) override { return true; }
+};
+
+// An object of NAME: "TEXT" or whole numbers ("defaults", "chassis"), each name once.
+class FlatObjectSax final : public StrictSax {
+public:
+    explicit FlatObjectSax(std::vector<WrittenField>& fields) : fields_(fields) {}
+    bool start_object(std::size_t) override {
+        if (opened_)
+            Leave();
+        opened_ = true;
+        return true;
+    }
+    bool end_object() override { return true; }
+    bool key(string_t& key) override {
+        if (!names_.insert(key).second)
+            Leave();
+        name_ = key;
+        return true;
+    }
+    bool string(string_t& value) override { return Add(value, WrittenValue::Text); }
+    bool number_unsigned(number_unsigned_t value) override {
+        return Add(std::to_string(value), WrittenValue::Integer);
+    }
+
+private:
+    bool Add(const std::string& text, WrittenValue::Kind kind) {
+        if (!opened_)
+            Leave();
+        fields_.push_back({name_, {text, kind}});
+        return true;
+    }
+    std::vector<WrittenField>& fields_;
+    std::unordered_set<std::string> names_;
+    std::string name_;
+    bool opened_ = false;
+};
+
+// What a job file says of all its jobs, and where each job's object stands in its text.
+struct Scanned {
+    JobDocument head;                                      // its chassis and defaults
+    JobFile file;                                          // the chassis judged
+    std::vector<std::pair<std::size_t, std::size_t>> jobs; // each job's object: where, how long
+};
+
+// Takes the file's object apart: every value but the jobs is read here, each job's object
+// is only found, to be read by whichever worker takes it.
+Scanned Scan(std::string_view text) {
+    Scanned scanned;
+    std::size_t at = SkipSpace(text, 0);
+    if (at >= text.size() || text[at] != '{')
+        Leave();
+    unsigned seen = 0;
+    static constexpr std::string_view kKeys[] = {"version",  "jobs",   "chassis",
+                                                 "defaults", "strict", "comment"};
+    at = SkipSpace(text, at + 1);
+    for (;;) {
+        if (at >= text.size() || text[at] != '"')
+            Leave();
+        const std::size_t close = text.find('"', at + 1);
+        if (close == std::string_view::npos)
+            Leave();
+        const std::string_view key = text.substr(at + 1, close - at - 1);
+        const auto* found = std::find(std::begin(kKeys), std::end(kKeys), key);
+        if (found == std::end(kKeys))
+            Leave(); // another key, or one written with escapes
+        const unsigned bit = 1u << (found - std::begin(kKeys));
+        if (seen & bit)
+            Leave();
+        seen |= bit;
+        at = SkipSpace(text, close + 1);
+        if (at >= text.size() || text[at] != ':')
+            Leave();
+        at = SkipSpace(text, at + 1);
+        if (at >= text.size())
+            Leave();
+        if (key == "jobs") {
+            if (text[at] != '[')
+                Leave();
+            at = SkipSpace(text, at + 1);
+            if (at < text.size() && text[at] == ']') {
+                Leave(); // no jobs
+            }
+            for (;;) {
+                if (at >= text.size() || text[at] != '{')
+                    Leave();
+                const std::size_t end = SkipValue(text, at);
+                if (end == std::string_view::npos)
+                    Leave();
+                scanned.jobs.emplace_back(at, end - at);
+                at = SkipSpace(text, end);
+                if (at < text.size() && text[at] == ',') {
+                    at = SkipSpace(text, at + 1);
+                    continue;
+                }
+                if (at >= text.size() || text[at] != ']')
+                    Leave();
+                ++at;
+                break;
+            }
+        } else {
+            const std::size_t end = SkipValue(text, at);
+            if (end == std::string_view::npos)
+                Leave();
+            const std::string_view value = text.substr(at, end - at);
+            if (key == "chassis" || key == "defaults") {
+                FlatObjectSax sax(key == "chassis" ? scanned.head.chassis : scanned.head.defaults);
+                ReadValue(value, sax, 1);
+            } else {
+                ScalarSax sax;
+                ReadValue(value, sax, 0);
+                if (key == "version" && sax.number != std::optional<std::uint64_t>(kJobFileVersion))
+                    Leave();
+                if (key == "strict" && !sax.truth)
+                    Leave();
+            }
+            at = end;
+        }
+        at = SkipSpace(text, at);
+        if (at < text.size() && text[at] == ',') {
+            at = SkipSpace(text, at + 1);
+            continue;
+        }
+        if (at >= text.size() || text[at] != '}')
+            Leave();
+        at = SkipSpace(text, at + 1);
+        break;
+    }
+    if (at != text.size() || !(seen & 1u) || scanned.jobs.empty())
+        Leave();
+    if (!JudgeChassis(scanned.head, scanned.file))
+        Leave();
+    return scanned;
+}
+
+// One job as written.
+struct JobRecord {
+    std::optional<std::string> page, output, name;
+    std::vector<std::pair<std::string, std::string>> fields; // room kept from job to job
+    std::size_t given = 0;
+};
+
+// Reads one job's object into its record.
+class JobSax final : public StrictSax {
+public:
+    explicit JobSax(JobRecord& record) : record_(record) {}
+
+    void Start() {
+        depth_ = 0;
+        seen_ = 0;
+        record_.page.reset();
+        record_.output.reset();
+        record_.name.reset();
+        record_.given = 0;
+    }
+
+    bool start_object(std::size_t) override {
+        if (depth_ == 0 || (depth_ == 1 && next_ == Next::Fields)) {
+            ++depth_;
+            return true;
+        }
+        Leave();
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& key) override {
+        if (depth_ == 2) {
+            if (record_.given == record_.fields.size())
+                record_.fields.emplace_back();
+            record_.fields[record_.given].first = key;
+            return true;
+        }
+        static constexpr std::pair<std::string_view, Next> kKeys[] = {{"page", Next::Page},
+                                                                      {"fields", Next::Fields},
+                                                                      {"output", Next::Output},
+                                                                      {"name", Next::Name},
+                                                                      {"comment", Next::Comment}};
+        for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+            if (kKeys[i].first == key) {
+                if (seen_ & (1u << i))
+                    Leave(); // a key given twice
+                seen_ |= 1u << i;
+                next_ = kKeys[i].second;
+                return true;
+            }
+        }
+        Leave(); // a key a job has not
+    }
+    bool string(string_t& value) override {
+        if (depth_ == 2) {
+            record_.fields[record_.given++].second = value;
+            return true;
+        }
+        switch (next_) {
+        case Next::Page:
+            record_.page = std::move(value);
+            return true;
+        case Next::Output:
+            record_.output = std::move(value);
+            return true;
+        case Next::Name:
+            record_.name = std::move(value);
+            return true;
+        case Next::Comment:
+            return true;
+        case Next::Fields:
+            break;
+        }
+        Leave();
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (depth_ == 2) {
+            record_.fields[record_.given++].second = std::to_string(value);
+            return true;
+        }
+        if (next_ != Next::Comment)
+            Leave();
+        return true;
+    }
+    bool boolean(bool) override {
+        if (depth_ != 1 || next_ != Next::Comment)
+            Leave();
+        return true;
+    }
+
+private:
+    enum class Next { Page, Fields, Output, Name, Comment };
+    JobRecord& record_;
+    int depth_ = 0;
+    unsigned seen_ = 0;
+    Next next_ = Next::Page;
+};
+
+// Where a job writes and what it needs of the file system, for the placing done in job
+// order once its chunk is worked.
+struct PlaceRequest {
+    std::string output;  // filled in
+    std::string written; // as written, when it has braces
+    std::uint64_t leastBytes = 0;
+};
+
+// What the work on a run of jobs leaves.
+struct Chunk {
+    std::size_t first = 0, count = 0; // job indices
+    std::string summaries;
+    std::vector<PlaceRequest> places;
+    BindingStore bindings;
+    bool done = false;
+};
+
+// The jobs' own work: fields, conversion, the checks of one job, its endpoints and its
+// summary. One per worker thread; reads only what the scan left.
+class Worker {
+public:
+    Worker(std::string_view text, const Scanned& scanned, bool check)
+        : text_(text), scanned_(scanned), check_(check), sax_(record_) {}
+
+    void Work(Chunk& chunk) {
+        chunk.places.reserve(chunk.count);
+        for (std::size_t i = chunk.first; i < chunk.first + chunk.count; ++i) {
+            const auto [at, length] = scanned_.jobs[i];
+            sax_.Start();
+            ReadValue(text_.substr(at, length), sax_, kJobDepth);
+            WorkJob(i + 1, chunk);
+        }
+    }
+
+    const std::vector<const PageTable*>& pages() const { return pages_; }
+
+private:
+    // A page the jobs use: its fields as the window opens them with the file's defaults
+    // set, copied for each job, and the copy that job fills in.
+    struct PageState {
+        const PageTable* page;
+        PageFields pristine, work;
+    };
+
+    PageState& StateOf(const PageTable& page) {
+        for (PageState& state : states_) {
+            if (state.page == &page)
+                return state;
+        }
+        PageState& state =
+            states_.emplace_back(PageState{&page, PageFields(page), PageFields(page)});
+        pages_.push_back(&page);
+        for (const WrittenField& field : scanned_.head.defaults) {
+            if ((FindField(page, field.name) || FindSelector(page, field.name)) &&
+                !state.pristine.Assign(field.name, field.value.text, FieldNaming::Key).empty())
+                Leave();
+        }
+        return state;
+    }
+
+    const PageTable& PageOf(const std::string& text) {
+        if (!lastPage_ || text != lastPageText_) {
+            lastPage_ = FindPage(text);
+            if (!lastPage_)
+                Leave();
+            lastPageText_ = text;
+        }
+        return *lastPage_;
+    }
+
+    void WorkJob(std::size_t number, Chunk& chunk) {
+        const JobRecord& job = record_;
+        if (!job.page || !job.output || job.output->empty() ||
+            job.output->find('\0') != std::string::npos)
+            Leave();
+        const PageTable& page = PageOf(*job.page);
+        PageState& state = StateOf(page);
+        PageFields& fields = state.work;
+        fields = state.pristine;
+        std::uint64_t given = 0; // each field once, by key or by control name
+        for (std::size_t i = 0; i < job.given; ++i) {
+            const auto& [name, value] = job.fields[i];
+            std::size_t index = 0;
+            if (const FieldRow* field = FindField(page, name))
+                index = static_cast<std::size_t>(field - page.fields.data());
+            else if (const SelectorRow* selector = FindSelector(page, name))
+                index =
+                    page.fields.size() + static_cast<std::size_t>(selector - page.selectors.data());
+            else
+                Leave();
+            if (index >= 64 || (given & (std::uint64_t{1} << index)))
+                Leave();
+            given |= std::uint64_t{1} << index;
+            if (!fields.Assign(name, value, FieldNaming::Key).empty())
+                Leave();
+        }
+        std::string name = job.name.value_or("");
+        if (name.find_first_of("{}") != std::string::npos) {
+            std::optional<std::string> filled = FillInFields(page, fields, name, "name", fault_);
+            if (!filled)
+                Leave();
+            name = std::move(*filled);
+        }
+        std::optional<std::string> output =
+            FillInFields(page, fields, *job.output, "output", fault_);
+        if (!output)
+            Leave();
+        if (!FieldRefusals(page, fields).empty())
+            Leave();
+        std::optional<Job> converted;
+        try {
+            converted.emplace(page, fields);
+        } catch (const ConversionError&) {
+            Leave();
+        }
+        converted->ChooseFormat(fields);
+        if (!SanityHints(*converted, fields).empty())
+            Leave();
+        if (check_) {
+            if (scanned_.file.hasChassis) {
+                const ChassisFindingList found =
+                    ChassisFindings(*converted, fields, scanned_.file.chassis, scanned_.file.shape);
+                if (!found.faults.empty() || !found.loose.empty())
+                    Leave();
+            }
+            chunk.bindings.Add(number - 1, BindingsOf(*converted, fields));
+        }
+        converted->BuildRenderer(fields);
+        const WalkEnds ends = RenderWalkEnds(*converted);
+        PlaceRequest& place = chunk.places.emplace_back();
+        place.leastBytes = LeastBytes(ends);
+        chunk.summaries += JobName(number, name.empty() ? *output : name);
+        chunk.summaries += '\n';
+        AppendSummary(chunk.summaries, *converted, ends, {});
+        place.output = std::move(*output);
+        if (job.output->find('{') != std::string::npos)
+            place.written = *job.output;
+    }
+
+    std::string_view text_;
+    const Scanned& scanned_;
+    const bool check_;
+    JobRecord record_;
+    JobSax sax_;
+    std::vector<PageState> states_;
+    std::vector<const PageTable*> pages_;
+    const PageTable* lastPage_ = nullptr;
+    std::string lastPageText_;
+    std::string fault_;
+};
 
 // The places the jobs write, each with the job that named it first: one block of
 // entries, their texts in one string and an open-addressed index, about 70 bytes a job
@@ -103,181 +583,57 @@ private:
     std::string texts_;
 };
 
-// Text that grows in blocks rather than being copied whole as it doubles: the dry run
-// of a million jobs says about as much as the file holds.
-class BlockText {
+// Where the jobs write, judged in job order: the file a path ends at, never the job
+// file, shared by two jobs only when both name it alike, judged as the writer will judge
+// it when first named; and the room the new files need on each file system.
+class Placing {
 public:
-    std::string& Tail() {
-        if (blocks_.empty() || blocks_.back().size() >= kBlock) {
-            blocks_.emplace_back().reserve(kBlock + 1024);
-        }
-        return blocks_.back();
-    }
-    void WriteTo(std::ostream& out) const {
-        for (const std::string& block : blocks_)
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    }
-
-private:
-    static constexpr std::size_t kBlock = std::size_t{1} << 20;
-    std::vector<std::string> blocks_;
-};
-
-// What the next value is to the job file.
-enum class Slot {
-    Root,
-    Version,
-    Jobs,
-    Job,
-    Page,
-    Fields,
-    Output,
-    Name,
-    FieldValue,
-    Defaults,
-    SharedValue,
-    Chassis,
-    ChassisValue,
-    Strict,
-    Comment,
-};
-
-// The handler of the reader's events: follows the job file's shape, and works each job
-// off as its object closes.
-class QuickRun final : public nlohmann::json_sax<json> {
-public:
-    QuickRun(const std::string& fileName, const std::string& folder, bool check,
-             std::size_t textSize)
-        : folder_(folder), check_(check) {
+    Placing(const std::string& fileName, std::string folder) : folder_(std::move(folder)) {
         places_.Insert(placesOf_.Of(fileName)); // no job writes the job file
-        // A job takes a hundred bytes of text at the least, and binds two boxes mostly.
-        if (check_)
-            bindings_.Reserve(textSize / 50);
     }
 
-    bool null() override { Leave(); }
-    bool boolean(bool) override {
-        if (Next() != Slot::Strict && Next() != Slot::Comment)
+    void Place(std::size_t number, const PlaceRequest& request) {
+        const std::string& output = request.output;
+        if (output == "-") {
+            if (!standardOutputJudged_) {
+                if (!targets_.Judge(output).problem.empty())
+                    Leave();
+                standardOutputJudged_ = true;
+            }
+            return;
+        }
+        std::string path = output;
+        if (!IsAbsolutePath(output) && !folder_.empty())
+            path = IsPathSeparator(folder_.back()) ? folder_ + output
+                                                   : folder_ + PreferredSeparator() + output;
+        const bool braces = !request.written.empty();
+        const auto [entry, fresh] = places_.Insert(placesOf_.Of(path));
+        if (!fresh) {
+            if (entry->job == 0)
+                Leave(); // the job file itself
+            const bool firstBraces = entry->written != 0;
+            if ((braces || firstBraces) &&
+                (!braces || !firstBraces || writtens_[entry->written - 1] != request.written))
+                Leave(); // two names that meet only once filled in
+            AddNeed(entry->need, request.leastBytes);
+            return;
+        }
+        entry->job = static_cast<std::uint32_t>(number);
+        if (braces) {
+            writtens_.push_back(request.written);
+            entry->written = static_cast<std::uint32_t>(writtens_.size());
+        }
+        TargetCheck::Judged judged = targets_.Judge(path);
+        if (!judged.problem.empty())
             Leave();
-        return Done();
-    }
-    bool number_integer(number_integer_t) override { Leave(); }
-    bool number_float(number_float_t, const string_t&) override { Leave(); }
-    bool binary(binary_t&) override { Leave(); }
-    bool number_unsigned(number_unsigned_t value) override {
-        switch (Next()) {
-        case Slot::Version:
-            if (value != static_cast<number_unsigned_t>(kJobFileVersion))
-                Leave();
-            version_ = true;
-            return Done();
-        case Slot::Comment:
-            return Done();
-        default:
-            number_ = std::to_string(value);
-            return Text(number_, WrittenValue::Integer);
-        }
-    }
-    bool string(string_t& value) override { return Text(value, WrittenValue::Text); }
-
-    bool key(string_t& key) override {
-        const Part part = parts_.back();
-        if (part == Part::Root) {
-            static constexpr std::pair<std::string_view, Slot> kKeys[] = {
-                {"version", Slot::Version},   {"jobs", Slot::Jobs},     {"chassis", Slot::Chassis},
-                {"defaults", Slot::Defaults}, {"strict", Slot::Strict}, {"comment", Slot::Comment}};
-            next_ = Keyed(kKeys, key, rootKeys_);
-        } else if (part == Part::Job) {
-            static constexpr std::pair<std::string_view, Slot> kKeys[] = {
-                {"page", Slot::Page},
-                {"fields", Slot::Fields},
-                {"output", Slot::Output},
-                {"name", Slot::Name},
-                {"comment", Slot::Comment}};
-            next_ = Keyed(kKeys, key, jobKeys_);
-        } else if (part == Part::Fields) {
-            if (given_ == fields_.size())
-                fields_.emplace_back();
-            fields_[given_].first = key;
-            next_ = Slot::FieldValue;
-        } else { // the chassis, the defaults: each key once
-            if (!sharedKeys_.insert(key).second)
-                Leave();
-            shared_.name = key;
-            next_ = part == Part::Chassis ? Slot::ChassisValue : Slot::SharedValue;
-        }
-        return true;
+        if (judged.plan.kind != TargetPlan::Kind::Replace)
+            return;
+        entry->need = NeedOf(judged.plan);
+        AddNeed(entry->need, request.leastBytes);
     }
 
-    bool start_object(std::size_t) override {
-        switch (Next()) {
-        case Slot::Root:
-            parts_.push_back(Part::Root);
-            return true;
-        case Slot::Job:
-            parts_.push_back(Part::Job);
-            jobKeys_ = 0;
-            page_.reset();
-            output_.reset();
-            name_.reset();
-            given_ = 0;
-            return true;
-        case Slot::Fields:
-            parts_.push_back(Part::Fields);
-            return true;
-        case Slot::Chassis:
-        case Slot::Defaults:
-            // What the jobs are judged by comes before them.
-            if (jobsSeen_)
-                Leave();
-            parts_.push_back(Next() == Slot::Chassis ? Part::Chassis : Part::Defaults);
-            sharedKeys_.clear();
-            return true;
-        default:
-            Leave();
-        }
-    }
-    bool start_array(std::size_t) override {
-        if (Next() != Slot::Jobs)
-            Leave();
-        parts_.push_back(Part::Jobs);
-        jobsSeen_ = true;
-        next_ = Slot::Job;
-        return true;
-    }
-    bool end_object() override {
-        const Part part = parts_.back();
-        parts_.pop_back();
-        if (part == Part::Job)
-            Work();
-        else if (part == Part::Chassis && !JudgeChassis(head_, file_))
-            Leave();
-        else if (part == Part::Root && (!version_ || jobs_ == 0))
-            Leave();
-        return Done();
-    }
-    bool end_array() override {
-        parts_.pop_back();
-        return Done();
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        Leave();
-    }
-
-    // What is judged once every job is read: the defaults all used, no two jobs binding
-    // one endpoint, room for the new files. Gives up on any fault.
-    void Finish() {
-        for (const WrittenField& field : head_.defaults) {
-            const bool used = std::any_of(pages_.begin(), pages_.end(), [&](const PageState& p) {
-                return FindField(*p.page, field.name) || FindSelector(*p.page, field.name);
-            });
-            if (!used)
-                Leave();
-        }
-        if (check_) {
-            if (AnyConflict(bindings_))
-                Leave();
-        }
+    // Whether every file system has room for all of its new files at once.
+    void CheckRoom() const {
         for (const Need& need : needs_) {
             if (need.bytes == 0)
                 continue;
@@ -287,18 +643,7 @@ public:
         }
     }
 
-    const BlockText& summaries() const { return summaries_; }
-
 private:
-    enum class Part { Root, Jobs, Job, Fields, Chassis, Defaults };
-
-    // A page the jobs use: its fields as the window opens them with the file's defaults
-    // set, copied for each job, and the copy that job fills in.
-    struct PageState {
-        const PageTable* page;
-        PageFields pristine, work;
-    };
-
     // The room new files need on one file system.
     struct Need {
         std::uint64_t device = 0;
@@ -306,244 +651,144 @@ private:
         std::string folder; // one of its outputs' folders, to ask the file system
     };
 
-    Slot Next() const { return parts_.empty() ? Slot::Root : next_; }
-
-    // After a value: a list's elements are all one kind, an object's next member is told
-    // by its key.
-    bool Done() {
-        if (!parts_.empty() && parts_.back() == Part::Jobs)
-            next_ = Slot::Job;
-        return true;
-    }
-
-    template <std::size_t N>
-    static Slot Keyed(const std::pair<std::string_view, Slot> (&keys)[N], const std::string& key,
-                      unsigned& seen) {
-        for (std::size_t i = 0; i < N; ++i) {
-            if (keys[i].first == key) {
-                if (seen & (1u << i))
-                    Leave(); // a key given twice
-                seen |= 1u << i;
-                return keys[i].second;
-            }
-        }
-        Leave(); // a key the job file has not
-    }
-
-    bool Text(std::string& value, WrittenValue::Kind kind) {
-        const bool text = kind == WrittenValue::Text;
-        switch (Next()) {
-        case Slot::Page:
-            if (!text)
-                Leave();
-            page_ = std::move(value);
-            break;
-        case Slot::Output:
-            if (!text)
-                Leave();
-            output_ = std::move(value);
-            break;
-        case Slot::Name:
-            if (!text)
-                Leave();
-            name_ = std::move(value);
-            break;
-        case Slot::FieldValue:
-            fields_[given_++].second = value;
-            break;
-        case Slot::SharedValue:
-        case Slot::ChassisValue:
-            shared_.value = {value, kind};
-            (Next() == Slot::ChassisValue ? head_.chassis : head_.defaults).push_back(shared_);
-            break;
-        case Slot::Comment:
-            break;
-        default:
-            Leave();
-        }
-        return Done();
-    }
-
-    PageState& StateOf(const PageTable& page) {
-        for (PageState& state : pages_) {
-            if (state.page == &page)
-                return state;
-        }
-        PageState& state =
-            pages_.emplace_back(PageState{&page, PageFields(page), PageFields(page)});
-        for (const WrittenField& field : head_.defaults) {
-            if ((FindField(page, field.name) || FindSelector(page, field.name)) &&
-                !state.pristine.Assign(field.name, field.value.text, FieldNaming::Key).empty())
-                Leave();
-        }
-        return state;
-    }
-
-    const PageTable& PageOf(const std::string& text) {
-        if (!lastPage_ || text != lastPageText_) {
-            lastPage_ = FindPage(text);
-            if (!lastPage_)
-                Leave();
-            lastPageText_ = text;
-        }
-        return *lastPage_;
-    }
-
-    // One job, as its object closes: everything the full reading and the run judge of
-    // it alone, then where it writes, then its summary.
-    void Work() {
-        const std::size_t number = ++jobs_;
-        if (!page_ || !output_ || output_->empty() || output_->find('\0') != std::string::npos)
-            Leave();
-        const PageTable& page = PageOf(*page_);
-        PageState& state = StateOf(page);
-        PageFields& fields = state.work;
-        fields = state.pristine;
-        std::uint64_t given = 0; // each field once, by key or by control name
-        for (std::size_t i = 0; i < given_; ++i) {
-            const auto& [name, value] = fields_[i];
-            std::size_t index = 0;
-            if (const FieldRow* field = FindField(page, name))
-                index = static_cast<std::size_t>(field - page.fields.data());
-            else if (const SelectorRow* selector = FindSelector(page, name))
-                index =
-                    page.fields.size() + static_cast<std::size_t>(selector - page.selectors.data());
-            else
-                Leave();
-            if (index >= 64 || (given & (std::uint64_t{1} << index)))
-                Leave();
-            given |= std::uint64_t{1} << index;
-            if (!fields.Assign(name, value, FieldNaming::Key).empty())
-                Leave();
-        }
-        std::string fault;
-        std::string name = name_.value_or("");
-        if (name.find_first_of("{}") != std::string::npos) {
-            std::optional<std::string> filled = FillInFields(page, fields, name, "name", fault);
-            if (!filled)
-                Leave();
-            name = std::move(*filled);
-        }
-        std::optional<std::string> output = FillInFields(page, fields, *output_, "output", fault);
-        if (!output)
-            Leave();
-        if (!FieldRefusals(page, fields).empty())
-            Leave();
-        std::optional<Job> job;
-        try {
-            job.emplace(page, fields);
-        } catch (const ConversionError&) {
-            Leave();
-        }
-        job->ChooseFormat(fields);
-        if (!SanityHints(*job, fields).empty())
-            Leave();
-        if (check_) {
-            if (file_.hasChassis) {
-                const ChassisFindingList found =
-                    ChassisFindings(*job, fields, file_.chassis, file_.shape);
-                if (!found.faults.empty() || !found.loose.empty())
-                    Leave();
-            }
-            bindings_.Add(BindingsOf(*job, fields));
-        }
-        const std::uint32_t need = Place(number, *output);
-        job->BuildRenderer(fields);
-        const WalkEnds ends = RenderWalkEnds(*job);
-        if (need != PlaceTable::kNotStaged) {
-            const std::uint64_t bytes = LeastBytes(ends);
-            std::uint64_t& sum = needs_[need].bytes;
-            sum = bytes > UINT64_MAX - sum ? UINT64_MAX : sum + bytes;
-        }
-        std::string& text = summaries_.Tail();
-        text += JobName(number, name.empty() ? *output : name);
-        text += '\n';
-        AppendSummary(text, *job, ends, {});
-    }
-
-    // Where the job writes: the file its path ends at, never the job file, shared with
-    // another job only when both name it alike, and judged as the writer will judge it
-    // when it is first named. Returns the file system whose room the file takes, or
-    // kNotStaged.
-    std::uint32_t Place(std::size_t number, const std::string& output) {
-        if (output == "-") {
-            if (!standardOutputJudged_) {
-                if (!targets_.Judge(output).problem.empty())
-                    Leave();
-                standardOutputJudged_ = true;
-            }
-            return PlaceTable::kNotStaged;
-        }
-        std::string path = output;
-        if (!IsAbsolutePath(output) && !folder_.empty())
-            path = IsPathSeparator(folder_.back()) ? folder_ + output
-                                                   : folder_ + PreferredSeparator() + output;
-        const std::string place = placesOf_.Of(path);
-        const bool braces = output_->find('{') != std::string::npos;
-        const auto [entry, fresh] = places_.Insert(place);
-        if (!fresh) {
-            if (entry->job == 0)
-                Leave(); // the job file itself
-            const bool firstBraces = entry->written != 0;
-            if ((braces || firstBraces) &&
-                (!braces || !firstBraces || writtens_[entry->written - 1] != *output_))
-                Leave(); // two names that meet only once filled in
-            return entry->need;
-        }
-        entry->job = static_cast<std::uint32_t>(number);
-        if (braces) {
-            writtens_.push_back(*output_);
-            entry->written = static_cast<std::uint32_t>(writtens_.size());
-        }
-        TargetCheck::Judged judged = targets_.Judge(path);
-        if (!judged.problem.empty())
-            Leave();
-        if (judged.plan.kind != TargetPlan::Kind::Replace)
-            return entry->need;
+    std::uint32_t NeedOf(const TargetPlan& plan) {
         for (std::size_t i = 0; i < needs_.size(); ++i) {
-            if (needs_[i].device == judged.plan.device)
-                return entry->need = static_cast<std::uint32_t>(i);
+            if (needs_[i].device == plan.device)
+                return static_cast<std::uint32_t>(i);
         }
-        const std::string& target = judged.plan.target;
-        const std::size_t slash = LastSeparator(target);
-        needs_.push_back({judged.plan.device, 0,
-                          slash == std::string::npos ? "." : FolderBefore(target, slash)});
-        return entry->need = static_cast<std::uint32_t>(needs_.size() - 1);
+        const std::size_t slash = LastSeparator(plan.target);
+        needs_.push_back(
+            {plan.device, 0, slash == std::string::npos ? "." : FolderBefore(plan.target, slash)});
+        return static_cast<std::uint32_t>(needs_.size() - 1);
     }
 
-    const std::string& folder_;
-    const bool check_;
+    void AddNeed(std::uint32_t need, std::uint64_t bytes) {
+        if (need == PlaceTable::kNotStaged)
+            return;
+        std::uint64_t& sum = needs_[need].bytes;
+        sum = bytes > UINT64_MAX - sum ? UINT64_MAX : sum + bytes;
+    }
 
-    std::vector<Part> parts_;
-    Slot next_ = Slot::Root;
-    unsigned rootKeys_ = 0, jobKeys_ = 0;
-    bool version_ = false, jobsSeen_ = false;
-    std::string number_;
-
-    // The file's head: its chassis and defaults, read before the jobs.
-    JobDocument head_;
-    WrittenField shared_;
-    std::unordered_set<std::string> sharedKeys_;
-    JobFile file_;
-
-    // The job being read.
-    std::optional<std::string> page_, output_, name_;
-    std::vector<std::pair<std::string, std::string>> fields_; // room kept from job to job
-    std::size_t given_ = 0;
-    std::size_t jobs_ = 0;
-
-    std::vector<PageState> pages_;
-    const PageTable* lastPage_ = nullptr;
-    std::string lastPageText_;
-
-    BindingStore bindings_;
+    const std::string folder_;
     OutputPlaces placesOf_;
     PlaceTable places_;
     std::vector<std::string> writtens_; // outputs written with braces, by place
     TargetCheck targets_;
     bool standardOutputJudged_ = false;
     std::vector<Need> needs_;
-    BlockText summaries_;
+};
+
+// The jobs of a scanned file worked in chunks by `workers` threads and placed in job
+// order as each chunk is done; the summaries are written once every check has passed.
+class Run {
+public:
+    Run(std::string_view text, const Scanned& scanned, const std::string& fileName,
+        const std::string& folder, bool check)
+        : text_(text), scanned_(scanned), check_(check), placing_(fileName, folder) {
+        constexpr std::size_t kChunk = 4096;
+        for (std::size_t first = 0; first < scanned.jobs.size(); first += kChunk) {
+            Chunk& chunk = chunks_.emplace_back();
+            chunk.first = first;
+            chunk.count = std::min(kChunk, scanned.jobs.size() - first);
+        }
+        if (check_) // a job binds two boxes mostly
+            bindings_.Reserve(scanned.jobs.size() * 2);
+    }
+
+    void Go(std::ostream& out) {
+        // Two workers on a machine of two cores or more, the placing between them.
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t count = std::min<std::size_t>({2, cores, chunks_.size()});
+        std::vector<std::thread> threads;
+        std::vector<std::unique_ptr<Worker>> workers;
+        for (std::size_t w = 0; w < count; ++w)
+            workers.push_back(std::make_unique<Worker>(text_, scanned_, check_));
+        for (std::size_t w = 0; w < count; ++w)
+            threads.emplace_back([this, worker = workers[w].get()] { Work(*worker); });
+        try {
+            PlaceAll();
+        } catch (...) {
+            Stop(std::current_exception());
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        if (failure_)
+            std::rethrow_exception(failure_);
+        // The defaults are each used by some job's page.
+        for (const WrittenField& field : scanned_.head.defaults) {
+            const bool used = std::any_of(workers.begin(), workers.end(), [&](const auto& w) {
+                return std::any_of(w->pages().begin(), w->pages().end(), [&](const PageTable* p) {
+                    return FindField(*p, field.name) || FindSelector(*p, field.name);
+                });
+            });
+            if (!used)
+                Leave();
+        }
+        if (check_ && AnyConflict(bindings_))
+            Leave();
+        placing_.CheckRoom();
+        for (const Chunk& chunk : chunks_)
+            out.write(chunk.summaries.data(), static_cast<std::streamsize>(chunk.summaries.size()));
+        out.flush();
+    }
+
+private:
+    void Work(Worker& worker) {
+        try {
+            for (;;) {
+                const std::size_t next = next_.fetch_add(1);
+                if (next >= chunks_.size() || stopped_.load())
+                    return;
+                Chunk& chunk = chunks_[next];
+                worker.Work(chunk);
+                {
+                    const std::lock_guard<std::mutex> lock(mutex_);
+                    chunk.done = true;
+                }
+                done_.notify_all();
+            }
+        } catch (...) {
+            Stop(std::current_exception());
+        }
+    }
+
+    // Takes each chunk in turn as it is done: its jobs placed, its endpoints kept.
+    void PlaceAll() {
+        for (Chunk& chunk : chunks_) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                done_.wait(lock, [&] { return chunk.done || stopped_.load(); });
+                if (!chunk.done)
+                    return;
+            }
+            for (std::size_t k = 0; k < chunk.count; ++k)
+                placing_.Place(chunk.first + k + 1, chunk.places[k]);
+            std::vector<PlaceRequest>().swap(chunk.places);
+            bindings_.Append(std::move(chunk.bindings));
+        }
+    }
+
+    void Stop(std::exception_ptr failure) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!failure_)
+                failure_ = std::move(failure);
+            stopped_ = true;
+        }
+        done_.notify_all();
+    }
+
+    std::string_view text_;
+    const Scanned& scanned_;
+    const bool check_;
+    Placing placing_;
+    std::vector<Chunk> chunks_;
+    BindingStore bindings_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stopped_{false};
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::exception_ptr failure_;
 };
 
 } // namespace
@@ -554,14 +799,8 @@ std::optional<int> QuickDryRun(const JobFileText& read, const std::string& fileN
     if (!WideTextEncoding(read.text).empty())
         return std::nullopt;
     try {
-        auto run =
-            std::make_unique<QuickRun>(fileName, read.folder, options.check, read.text.size());
-        // Sixteen levels, as the full reading allows; a job file needs four.
-        if (!PlainJson<QuickRun>(read.text, *run, 16).Read())
-            return std::nullopt;
-        run->Finish();
-        run->summaries().WriteTo(out);
-        out.flush();
+        const Scanned scanned = Scan(read.text);
+        Run(read.text, scanned, fileName, read.folder, options.check).Go(out);
         return kExitOk;
     } catch (const GiveUp&) {
         return std::nullopt;

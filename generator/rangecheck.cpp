@@ -528,8 +528,19 @@ void BindingStore::Reserve(std::size_t boxes) {
     boxes_.reserve(boxes);
 }
 
-void BindingStore::Add(const JobBindings& bindings) {
-    const auto job = static_cast<std::uint32_t>(jobs_++);
+void BindingStore::Append(BindingStore&& other) {
+    if (boxes_.empty() && other.boxes_.capacity() > boxes_.capacity())
+        boxes_.swap(other.boxes_);
+    else
+        boxes_.insert(boxes_.end(), other.boxes_.begin(), other.boxes_.end());
+    wraps_.insert(wraps_.end(), other.wraps_.begin(), other.wraps_.end());
+    jobs_ = std::max(jobs_, other.jobs_);
+    other = BindingStore();
+}
+
+void BindingStore::Add(std::size_t number, const JobBindings& bindings) {
+    const auto job = static_cast<std::uint32_t>(number);
+    jobs_ = std::max(jobs_, number + 1);
     for (std::size_t s = 0; s < bindings.sides.size(); ++s) {
         const JobSide& side = bindings.sides[s];
         const auto sideNumber = static_cast<std::uint32_t>(s);
@@ -541,16 +552,81 @@ void BindingStore::Add(const JobBindings& bindings) {
 }
 
 bool AnyConflict(const BindingStore& store) {
+    if (!store.wraps_.empty())
+        return true; // a side whose counter comes round binds its own endpoints twice
+    const std::vector<BindingStore::Held>& held = store.boxes_;
+    // Grouped by channel and VPI, as FindConflicts groups them, on keys of their own.
+    struct Key {
+        std::int64_t vpi;
+        std::uint32_t index;
+        Channel channel;
+    };
+    std::vector<Key> keys(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i)
+        keys[i] = {held[i].box.vpi.first, static_cast<std::uint32_t>(i), held[i].box.channel};
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return std::tie(a.channel, a.vpi, a.index) < std::tie(b.channel, b.vpi, b.index);
+    });
+    // Where every box of a group holds one board, slot and port, two boxes meet only on
+    // the same card and port, where their values overlap: sorted by those, each box is
+    // held against the one before it that reaches furthest. Any other group, and a
+    // group where that one pair does not meet after all (slots 7 and 8 of a chassis
+    // walk, two boxes of one side), is swept in full.
+    struct Place {
+        std::int64_t board, slot, port, first, last;
+        std::uint32_t index;
+    };
+    std::vector<Place> places;
     std::vector<Owned> owned;
-    owned.reserve(store.boxes_.size());
-    for (const BindingStore::Held& held : store.boxes_)
-        owned.push_back({&held.box, held.job, held.side, held.index, Channel::Port, 0});
-    std::vector<Conflict> all;
-    for (const BindingStore::Held& held : store.wraps_)
-        all.push_back(WrapConflict(held.job, held.side, held.box));
-    if (!all.empty())
-        return true;
-    return !Sweep(owned, std::move(all), 1, static_cast<std::size_t>(-1), true).listed.empty();
+    const auto point = [](const Interval& range) { return range.first == range.last; };
+    for (std::size_t from = 0; from < keys.size();) {
+        const std::size_t begin = from;
+        while (from < keys.size() && keys[from].channel == keys[begin].channel &&
+               keys[from].vpi == keys[begin].vpi)
+            ++from;
+        bool simple = true;
+        places.clear();
+        for (std::size_t k = begin; k < from && simple; ++k) {
+            const EndpointBox& box = held[keys[k].index].box;
+            simple = point(box.board) && point(box.slot) && point(box.port);
+            places.push_back({box.board.first, box.slot.first, box.port.first, box.value.first,
+                              box.value.last, keys[k].index});
+        }
+        if (simple) {
+            std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+                return std::tie(a.board, a.slot, a.port, a.first) <
+                       std::tie(b.board, b.slot, b.port, b.first);
+            });
+            std::size_t reach = 0; // of the boxes before on the same card, the furthest
+            for (std::size_t k = 1; k < places.size() && simple; ++k) {
+                const Place& p = places[k];
+                const Place& q = places[reach];
+                if (p.board != q.board || p.slot != q.slot || p.port != q.port) {
+                    reach = k;
+                    continue;
+                }
+                if (p.first <= q.last) {
+                    const BindingStore::Held& a = held[q.index];
+                    const BindingStore::Held& b = held[p.index];
+                    if ((a.job != b.job || a.side != b.side) && FirstCommon(a.box, b.box))
+                        return true;
+                    simple = false;
+                }
+                if (p.last > q.last)
+                    reach = k;
+            }
+            if (simple)
+                continue;
+        }
+        owned.clear();
+        for (std::size_t k = begin; k < from; ++k) {
+            const BindingStore::Held& h = held[keys[k].index];
+            owned.push_back({&h.box, h.job, h.side, h.index, Channel::Port, 0});
+        }
+        if (!Sweep(owned, {}, 1, static_cast<std::size_t>(-1), true).listed.empty())
+            return true;
+    }
+    return false;
 }
 
 } // namespace zd7240

@@ -94,7 +94,12 @@ public:
     // reserved and never used takes no memory until it is written).
     void Reserve(std::size_t boxes);
     // Adds the bindings of the next job (job numbers count from 0, in the order added).
-    void Add(const JobBindings& bindings);
+    void Add(const JobBindings& bindings) { Add(jobs_, bindings); }
+    // Adds the bindings of job number `job` (stores filled apart, each with its own
+    // jobs, are put together with Append).
+    void Add(std::size_t job, const JobBindings& bindings);
+    // Takes in every box of `other`.
+    void Append(BindingStore&& other);
     std::size_t jobs() const { return jobs_; }
 
 private:
