@@ -533,7 +533,8 @@ void BindingStore::Append(BindingStore&& other) {
         boxes_.swap(other.boxes_);
     else
         boxes_.insert(boxes_.end(), other.boxes_.begin(), other.boxes_.end());
-    wraps_.insert(wraps_.end(), other.wraps_.begin(), other.wraps_.end());
+    wide_.insert(wide_.end(), other.wide_.begin(), other.wide_.end());
+    wraps_ += other.wraps_;
     jobs_ = std::max(jobs_, other.jobs_);
     other = BindingStore();
 }
@@ -541,29 +542,81 @@ void BindingStore::Append(BindingStore&& other) {
 void BindingStore::Add(std::size_t number, const JobBindings& bindings) {
     const auto job = static_cast<std::uint32_t>(number);
     jobs_ = std::max(jobs_, number + 1);
+    const auto fits = [](const Interval& range) {
+        return range.first >= INT32_MIN && range.last <= INT32_MAX && range.first <= range.last;
+    };
     for (std::size_t s = 0; s < bindings.sides.size(); ++s) {
         const JobSide& side = bindings.sides[s];
         const auto sideNumber = static_cast<std::uint32_t>(s);
-        for (std::size_t i = 0; i < side.boxes.size(); ++i)
-            boxes_.push_back({side.boxes[i], job, sideNumber, static_cast<std::uint32_t>(i)});
+        for (std::size_t i = 0; i < side.boxes.size(); ++i) {
+            const EndpointBox& b = side.boxes[i];
+            const auto index = static_cast<std::uint32_t>(i);
+            if (sideNumber > UINT16_MAX || !fits(b.board) || !fits(b.slot) || !fits(b.port) ||
+                !fits(b.vpi) || !fits(b.value)) {
+                wide_.push_back({b, job, sideNumber, index});
+                continue;
+            }
+            const auto put = [](std::int32_t(&to)[2], const Interval& range) {
+                to[0] = static_cast<std::int32_t>(range.first);
+                to[1] = static_cast<std::int32_t>(range.last);
+            };
+            Narrow& n = boxes_.emplace_back();
+            put(n.board, b.board);
+            put(n.slot, b.slot);
+            put(n.port, b.port);
+            put(n.vpi, b.vpi);
+            put(n.value, b.value);
+            n.job = job;
+            n.index = index;
+            n.side = static_cast<std::uint16_t>(sideNumber);
+            n.channel = b.channel;
+            n.skipsSlots78 = b.skipsSlots78;
+        }
         if (side.wrapsAround && !side.boxes.empty())
-            wraps_.push_back({side.boxes.front(), job, sideNumber, 0});
+            ++wraps_;
     }
 }
 
 bool AnyConflict(const BindingStore& store) {
-    if (!store.wraps_.empty())
+    if (store.wraps_ != 0)
         return true; // a side whose counter comes round binds its own endpoints twice
-    const std::vector<BindingStore::Held>& held = store.boxes_;
+    using Narrow = BindingStore::Narrow;
+    const auto boxOf = [](const Narrow& n) {
+        const auto range = [](const std::int32_t(&r)[2]) { return Interval{r[0], r[1]}; };
+        return EndpointBox{n.channel,     n.skipsSlots78, range(n.board), range(n.slot),
+                           range(n.port), range(n.vpi),   range(n.value)};
+    };
+    const std::vector<Narrow>& held = store.boxes_;
+    std::vector<EndpointBox> boxes; // whole boxes for a sweep
+    std::vector<Owned> owned;
+    if (!store.wide_.empty()) {
+        // Seldom: a range beyond 32 bits. Every box is held whole and swept at once.
+        boxes.reserve(held.size() + store.wide_.size());
+        for (const Narrow& n : held)
+            boxes.push_back(boxOf(n));
+        for (const BindingStore::Wide& w : store.wide_)
+            boxes.push_back(w.box);
+        for (std::size_t i = 0; i < held.size(); ++i)
+            owned.push_back(
+                {&boxes[i], held[i].job, held[i].side, held[i].index, Channel::Port, 0});
+        for (std::size_t i = 0; i < store.wide_.size(); ++i) {
+            const BindingStore::Wide& w = store.wide_[i];
+            owned.push_back({&boxes[held.size() + i], w.job, w.side, w.index, Channel::Port, 0});
+        }
+        std::sort(owned.begin(), owned.end(), [](const Owned& a, const Owned& b) {
+            return std::tie(a.job, a.side, a.index) < std::tie(b.job, b.side, b.index);
+        });
+        return !Sweep(owned, {}, 1, static_cast<std::size_t>(-1), true).listed.empty();
+    }
     // Grouped by channel and VPI, as FindConflicts groups them, on keys of their own.
     struct Key {
-        std::int64_t vpi;
+        std::int32_t vpi;
         std::uint32_t index;
         Channel channel;
     };
     std::vector<Key> keys(held.size());
     for (std::size_t i = 0; i < held.size(); ++i)
-        keys[i] = {held[i].box.vpi.first, static_cast<std::uint32_t>(i), held[i].box.channel};
+        keys[i] = {held[i].vpi[0], static_cast<std::uint32_t>(i), held[i].channel};
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return std::tie(a.channel, a.vpi, a.index) < std::tie(b.channel, b.vpi, b.index);
     });
@@ -573,12 +626,11 @@ bool AnyConflict(const BindingStore& store) {
     // group where that one pair does not meet after all (slots 7 and 8 of a chassis
     // walk, two boxes of one side), is swept in full.
     struct Place {
-        std::int64_t board, slot, port, first, last;
+        std::int32_t board, slot, port, first, last;
         std::uint32_t index;
     };
     std::vector<Place> places;
-    std::vector<Owned> owned;
-    const auto point = [](const Interval& range) { return range.first == range.last; };
+    const auto point = [](const std::int32_t(&range)[2]) { return range[0] == range[1]; };
     for (std::size_t from = 0; from < keys.size();) {
         const std::size_t begin = from;
         while (from < keys.size() && keys[from].channel == keys[begin].channel &&
@@ -587,10 +639,10 @@ bool AnyConflict(const BindingStore& store) {
         bool simple = true;
         places.clear();
         for (std::size_t k = begin; k < from && simple; ++k) {
-            const EndpointBox& box = held[keys[k].index].box;
+            const Narrow& box = held[keys[k].index];
             simple = point(box.board) && point(box.slot) && point(box.port);
-            places.push_back({box.board.first, box.slot.first, box.port.first, box.value.first,
-                              box.value.last, keys[k].index});
+            places.push_back({box.board[0], box.slot[0], box.port[0], box.value[0], box.value[1],
+                              keys[k].index});
         }
         if (simple) {
             std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
@@ -606,9 +658,9 @@ bool AnyConflict(const BindingStore& store) {
                     continue;
                 }
                 if (p.first <= q.last) {
-                    const BindingStore::Held& a = held[q.index];
-                    const BindingStore::Held& b = held[p.index];
-                    if ((a.job != b.job || a.side != b.side) && FirstCommon(a.box, b.box))
+                    const Narrow& a = held[q.index];
+                    const Narrow& b = held[p.index];
+                    if ((a.job != b.job || a.side != b.side) && FirstCommon(boxOf(a), boxOf(b)))
                         return true;
                     simple = false;
                 }
@@ -618,10 +670,13 @@ bool AnyConflict(const BindingStore& store) {
             if (simple)
                 continue;
         }
+        boxes.clear();
         owned.clear();
+        for (std::size_t k = begin; k < from; ++k)
+            boxes.push_back(boxOf(held[keys[k].index]));
         for (std::size_t k = begin; k < from; ++k) {
-            const BindingStore::Held& h = held[keys[k].index];
-            owned.push_back({&h.box, h.job, h.side, h.index, Channel::Port, 0});
+            const Narrow& h = held[keys[k].index];
+            owned.push_back({&boxes[k - begin], h.job, h.side, h.index, Channel::Port, 0});
         }
         if (!Sweep(owned, {}, 1, static_cast<std::size_t>(-1), true).listed.empty())
             return true;

@@ -87,7 +87,8 @@ ConflictReport FindConflicts(std::span<const JobBindings> jobs,
 
 // The endpoints of many jobs held in one block, as AnyConflict takes them, without a
 // JobBindings of its own for each job: a job file of a million jobs binds two boxes a
-// job, and three small blocks a job took more room than the boxes.
+// job, and three small blocks a job took more room than the boxes. A box whose ranges
+// all fit 32 bits (nearly every one) is held in 52 bytes; any other whole.
 class BindingStore {
 public:
     // Room for this many boxes, so that a large store is not copied as it grows (room
@@ -104,12 +105,20 @@ public:
 
 private:
     friend bool AnyConflict(const BindingStore& store);
-    struct Held {
+    struct Narrow {
+        std::int32_t board[2], slot[2], port[2], vpi[2], value[2]; // first, last
+        std::uint32_t job, index;
+        std::uint16_t side;
+        Channel channel;
+        bool skipsSlots78;
+    };
+    struct Wide {
         EndpointBox box;
         std::uint32_t job, side, index;
     };
-    std::vector<Held> boxes_;
-    std::vector<Held> wraps_; // the first box of each side whose counter comes round
+    std::vector<Narrow> boxes_;
+    std::vector<Wide> wide_; // boxes with a range beyond 32 bits
+    std::size_t wraps_ = 0;  // sides whose counter comes round
     std::size_t jobs_ = 0;
 };
 // Whether any two of the jobs (or two sides of one) bind a common endpoint, as

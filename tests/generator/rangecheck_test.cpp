@@ -50,7 +50,7 @@ std::vector<std::string> Conflicts(const std::vector<JobInput>& inputs) {
 }
 
 JobInput LanMmx(const char* lanSlot, const char* startVlan, const char* endVlan,
-                const char* startVci, const char* cardType = "0") {
+                const char* startVci, const char* cardType = "0", const char* mmxPort = "0") {
     return {"lan-mmx",
             {{"lan-board", "0"},
              {"lan-slot", lanSlot},
@@ -58,7 +58,8 @@ JobInput LanMmx(const char* lanSlot, const char* startVlan, const char* endVlan,
              {"end-vlan", endVlan},
              {"vpi", "1"},
              {"start-vci", startVci},
-             {"card-type", cardType}}};
+             {"card-type", cardType},
+             {"mmx-port", mmxPort}}};
 }
 
 JobInput AdslMmx(const char* b1, const char* s1, const char* b2, const char* s2, const char* ports,
@@ -147,6 +148,14 @@ TEST(RangeCheck, OverlappingAndTouchingRanges) {
             {"mmx-vpi", "1"},
             {"mmx-start-vci", "2147483647"}}}},
          {"1-2: VPI 1 VCI 2147483647 on card 0/7 port 0"}},
+        {"a port number past 32 bits, the same VCIs on another port",
+         {LanMmx("5", "1", "10", "2147483645"),
+          LanMmx("6", "1", "10", "2147483645", "0", "4294967296")},
+         {}},
+        {"a port number past 32 bits, overlapping VCIs on it",
+         {LanMmx("5", "1", "10", "2147483645", "0", "4294967296"),
+          LanMmx("6", "1", "10", "2147483646", "0", "4294967296")},
+         {"1-2: VPI 1 VCI 2147483646 on card 0/7 port 4294967296"}},
         {"the two sides of one Aiu-Mmx job on the same card",
          {{"aiu-mmx",
            {{"aiu-board", "0"},
