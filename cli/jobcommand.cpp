@@ -476,9 +476,13 @@ std::optional<int> ReadJobFiles(const JobCommandOptions& options, std::vector<Jo
         try {
             JobFileText text = ReadJobText(name, read);
             if (quick) {
+                // A file can be read again: its text is let go as the pass reads it.
+                const bool giveBack = text.readAgain;
                 if (const std::optional<int> done =
-                        QuickDryRun(text, name, {!options.noCheck}, std::cout))
+                        QuickDryRun(text, name, {!options.noCheck, giveBack}, std::cout))
                     return done;
+                if (giveBack)
+                    text = ReadJobText(name, read);
             }
             files.push_back(JudgeJobText(std::move(text), name, read));
         } catch (const JobFileUnreadable& e) {

@@ -137,7 +137,7 @@ JobFileText ReadJobText(const std::string& fileName, const JobReadOptions& optio
         options.outputFolder                 ? std::filesystem::path(*options.outputFolder)
         : input.regular() && !input.stream() ? std::filesystem::path(fileName).parent_path()
                                              : std::filesystem::path();
-    return {std::move(text), folder.string()};
+    return {std::move(text), folder.string(), input.regular() && !input.stream()};
 }
 
 JobFile JudgeJobText(JobFileText&& read, const std::string& fileName,

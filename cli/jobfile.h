@@ -98,6 +98,7 @@ JobFile ReadJobFile(const std::string& fileName, const JobReadOptions& options);
 struct JobFileText {
     std::string text;
     std::string folder;
+    bool readAgain = false; // a plain file, not a stream: it can be read once more
 };
 // The first half of ReadJobFile: reads the text (throws JobFileUnreadable, or
 // JobFileError for a file beyond the cap).

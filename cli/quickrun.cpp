@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "folders.h"
+#include "heapadvice.h"
 #include "hints.h"
 #include "jobdocument.h"
 #include "jobpasses.h"
@@ -169,9 +170,13 @@ private:
 
 // What a job file says of all its jobs, and where each job's object stands in its text.
 struct Scanned {
-    JobDocument head;                                      // its chassis and defaults
-    JobFile file;                                          // the chassis judged
-    std::vector<std::pair<std::size_t, std::size_t>> jobs; // each job's object: where, how long
+    JobDocument head; // its chassis and defaults
+    JobFile file;     // the chassis judged
+    // Where each job's object stands in the text (a job file is at most 512 MiB).
+    struct Span {
+        std::uint32_t at, length;
+    };
+    std::vector<Span> jobs;
 };
 
 // Takes the file's object apart: every value but the jobs is read here, each job's object
@@ -218,7 +223,8 @@ Scanned Scan(std::string_view text) {
                 const std::size_t end = SkipValue(text, at);
                 if (end == std::string_view::npos)
                     Leave();
-                scanned.jobs.emplace_back(at, end - at);
+                scanned.jobs.push_back(
+                    {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end - at)});
                 at = SkipSpace(text, end);
                 if (at < text.size() && text[at] == ',') {
                     at = SkipSpace(text, at + 1);
@@ -396,6 +402,7 @@ public:
             ReadValue(text_.substr(at, length), sax_, kJobDepth);
             WorkJob(i + 1, chunk);
         }
+        chunk.summaries.shrink_to_fit(); // held to the end of the run
     }
 
     const std::vector<const PageTable*>& pages() const { return pages_; }
@@ -682,9 +689,11 @@ private:
 // order as each chunk is done; the summaries are written once every check has passed.
 class Run {
 public:
-    Run(std::string_view text, const Scanned& scanned, const std::string& fileName,
-        const std::string& folder, bool check)
-        : text_(text), scanned_(scanned), check_(check), placing_(fileName, folder) {
+    // With `giveBack`, the text is given back to the system as its jobs are worked.
+    Run(std::string& text, const Scanned& scanned, const std::string& fileName,
+        const std::string& folder, bool check, bool giveBack)
+        : text_(text), scanned_(scanned), check_(check), giveBack_(giveBack) {
+        placing_.emplace(fileName, folder);
         constexpr std::size_t kChunk = 4096;
         for (std::size_t first = 0; first < scanned.jobs.size(); first += kChunk) {
             Chunk& chunk = chunks_.emplace_back();
@@ -714,6 +723,8 @@ public:
             thread.join();
         if (failure_)
             std::rethrow_exception(failure_);
+        placing_->CheckRoom();
+        placing_.reset(); // its table of places, before the check across jobs
         // The defaults are each used by some job's page.
         for (const WrittenField& field : scanned_.head.defaults) {
             const bool used = std::any_of(workers.begin(), workers.end(), [&](const auto& w) {
@@ -726,7 +737,6 @@ public:
         }
         if (check_ && AnyConflict(bindings_))
             Leave();
-        placing_.CheckRoom();
         for (const Chunk& chunk : chunks_)
             out.write(chunk.summaries.data(), static_cast<std::streamsize>(chunk.summaries.size()));
         out.flush();
@@ -762,9 +772,17 @@ private:
                     return;
             }
             for (std::size_t k = 0; k < chunk.count; ++k)
-                placing_.Place(chunk.first + k + 1, chunk.places[k]);
+                placing_->Place(chunk.first + k + 1, chunk.places[k]);
             std::vector<PlaceRequest>().swap(chunk.places);
             bindings_.Append(std::move(chunk.bindings));
+            // Every job up to this chunk's last has been read: the text before it is
+            // not looked at again (later chunks lie after it).
+            if (giveBack_) {
+                const Scanned::Span last = scanned_.jobs[chunk.first + chunk.count - 1];
+                const std::size_t end = std::size_t{last.at} + last.length;
+                GiveBackPages(text_.data() + givenBack_, end - givenBack_);
+                givenBack_ = end;
+            }
         }
     }
 
@@ -778,10 +796,12 @@ private:
         done_.notify_all();
     }
 
-    std::string_view text_;
+    std::string& text_;
     const Scanned& scanned_;
     const bool check_;
-    Placing placing_;
+    const bool giveBack_;
+    std::size_t givenBack_ = 0; // the text before this is given back
+    std::optional<Placing> placing_;
     std::vector<Chunk> chunks_;
     BindingStore bindings_;
     std::atomic<std::size_t> next_{0};
@@ -793,14 +813,23 @@ private:
 
 } // namespace
 
-std::optional<int> QuickDryRun(const JobFileText& read, const std::string& fileName,
+std::optional<int> QuickDryRun(JobFileText& read, const std::string& fileName,
                                const QuickRunOptions& options, std::ostream& out) {
+    // Whatever the end, a text given back in part is no text any more.
+    struct LetGo {
+        std::string& text;
+        bool giveBack;
+        ~LetGo() {
+            if (giveBack)
+                std::string().swap(text);
+        }
+    } letGo{read.text, options.giveBackText};
     // A file saved as UTF-16 and the like is the full reading's to refuse.
     if (!WideTextEncoding(read.text).empty())
         return std::nullopt;
     try {
         const Scanned scanned = Scan(read.text);
-        Run(read.text, scanned, fileName, read.folder, options.check).Go(out);
+        Run(read.text, scanned, fileName, read.folder, options.check, options.giveBackText).Go(out);
         return kExitOk;
     } catch (const GiveUp&) {
         return std::nullopt;

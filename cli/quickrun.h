@@ -6,8 +6,8 @@
 // a million jobs spent most of its time and memory on.
 //
 // It answers only for a file that the full reading would run without a word on
-// standard error: plain job-file JSON (escapes included) with "defaults" and "chassis"
-// before "jobs", and jobs that pass every check. Anything else, a fault, a warning or an
+// standard error: plain job-file JSON (escapes included), and jobs that pass every
+// check. Anything else, a fault, a warning or an
 // unusual form, is given up, and the caller reads the file in full, which judges it and
 // says why.
 
@@ -21,11 +21,15 @@ namespace zd7240::cli {
 
 struct QuickRunOptions {
     bool check = true; // the cross-job and chassis checks (false: --no-check)
+    // The pages of the text may be given back to the system as its jobs are read
+    // through, so that the run never holds the whole text beside what it keeps.
+    bool giveBackText = false;
 };
 
 // Prints the dry run of the text to `out` and returns its exit status; nothing when the
-// text is given up (nothing printed then).
-std::optional<int> QuickDryRun(const JobFileText& read, const std::string& fileName,
+// text is given up (nothing printed then). With giveBackText the text is let go in
+// either case: read.text is then empty, and a caller that goes on reads it again.
+std::optional<int> QuickDryRun(JobFileText& read, const std::string& fileName,
                                const QuickRunOptions& options, std::ostream& out);
 
 } // namespace zd7240::cli

@@ -40,4 +40,14 @@ void PrepareHeapFor(const std::string& jobFile) {
     mallopt(M_TOP_PAD, 128 << 10); // later growth as usual
 }
 
+bool GiveBackPages(char* from, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t end = (start + bytes) / page * page;
+    if (first >= end)
+        return false;
+    return madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) == 0;
+}
+
 } // namespace zd7240

@@ -61,6 +61,16 @@ std::string File(const std::string& head, const std::vector<std::string>& jobs,
     return text + "]" + tail + "}\n";
 }
 
+// Ten thousand jobs, each on a port of its own (three chunks of the pass, many pages of
+// text), and then `last`.
+std::vector<std::string> ManyJobs(const std::string& last) {
+    std::vector<std::string> jobs;
+    for (int i = 0; i < 10000; ++i)
+        jobs.push_back(Lan(i, i, "many/" + std::to_string(i) + ".txt"));
+    jobs.push_back(last);
+    return jobs;
+}
+
 TEST(QuickDryRun, SaysWhatTheFullReadingSaysOrGivesTheFileUp) {
     struct Case {
         const char* name;
@@ -132,6 +142,9 @@ TEST(QuickDryRun, SaysWhatTheFullReadingSaysOrGivesTheFileUp) {
         {"an unknown page", File("", {Lan(0, 0, "a.txt").replace(10, 3, "lam")}), false},
         {"a key given twice", File("", {Lan(0, 0, "a.txt", R"(, "output": "b.txt")")}), false},
         {"a lone surrogate", File("", {Lan(0, 0, R"(\ud800.txt)")}), false},
+        {"many jobs", File("", ManyJobs(Lan(10000, 10000, "a.txt"))), true},
+        {"many jobs, the last binding the first's endpoint", File("", ManyJobs(Lan(0, 0, "a.txt"))),
+         false},
         {"no jobs", File("", {}), false},
         {"another version", "{\"version\": 2, \"jobs\": [" + kLan + "]}", false},
         {"not JSON", "{\"version\": 1, \"jobs\": [" + kLan + "]", false},
@@ -154,11 +167,14 @@ TEST(QuickDryRun, SaysWhatTheFullReadingSaysOrGivesTheFileUp) {
             EXPECT_TRUE(full.err.empty()) << full.err;
         }
 
+        // Let go of as it is read, the text is gone afterwards either way.
         std::ostringstream said;
+        zd7240::cli::JobFileText read{c.text, dir.path().string(), true};
         const std::optional<int> answer =
-            zd7240::cli::QuickDryRun({c.text, dir.path().string()}, job, {c.check}, said);
+            zd7240::cli::QuickDryRun(read, job, {c.check, true}, said);
         EXPECT_EQ(answer.has_value(), c.answered);
         EXPECT_EQ(said.str(), answer ? full.out : "");
+        EXPECT_TRUE(read.text.empty());
     }
 }
 
