@@ -378,10 +378,102 @@ struct PlaceRequest {
     std::uint64_t leastBytes = 0;
 };
 
+// The summaries of a run of jobs, held until every check has passed: a dry run of many
+// jobs prints more than the file holds. Each line is kept as what differs from the same
+// line of the job before (what it shares with that line at its start and at its end
+// is only counted), which keeps a third of it where jobs are alike.
+class Summaries {
+public:
+    void Add(std::string_view text) {
+        std::size_t line = 0;
+        for (std::size_t from = 0;; ++line) {
+            const std::size_t end = std::min(text.find('\n', from), text.size());
+            const std::string_view now = text.substr(from, end - from);
+            const std::string_view before =
+                line < lines_.size() ? std::string_view(lines_[line]) : std::string_view();
+            std::size_t head = 0;
+            while (head < now.size() && head < before.size() && now[head] == before[head])
+                ++head;
+            std::size_t tail = 0;
+            while (tail < now.size() - head && tail < before.size() - head &&
+                   now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+                ++tail;
+            PutNumber(head);
+            PutNumber(tail);
+            PutNumber(now.size() - head - tail);
+            coded_.append(now.substr(head, now.size() - head - tail));
+            if (line < lines_.size())
+                lines_[line].assign(now);
+            else
+                lines_.emplace_back(now);
+            if (end == text.size())
+                break;
+            from = end + 1;
+        }
+        coded_ += '\0'; // the job's end
+        lines_.resize(line + 1);
+    }
+
+    // Done adding: only the coded text is kept.
+    void Close() {
+        coded_.shrink_to_fit();
+        std::vector<std::string>().swap(lines_);
+    }
+
+    void WriteTo(std::ostream& out) const {
+        std::vector<std::string> lines;
+        std::string job;
+        for (std::size_t at = 0; at < coded_.size();) {
+            job.clear();
+            std::size_t line = 0;
+            for (;; ++line) {
+                const std::size_t head = TakeNumber(at), tail = TakeNumber(at),
+                                  middle = TakeNumber(at);
+                if (line == lines.size())
+                    lines.emplace_back();
+                std::string& text = lines[line];
+                text.replace(head, text.size() - head - tail, coded_, at, middle);
+                at += middle;
+                job += text;
+                if (coded_[at] == '\0')
+                    break;
+                job += '\n';
+            }
+            ++at;
+            lines.resize(line + 1);
+            out.write(job.data(), static_cast<std::streamsize>(job.size()));
+        }
+    }
+
+private:
+    // A count in seven-bit groups, the low first; a byte of 1 to 127 ends it (a count's
+    // coding never holds a zero byte, so a zero after a line's text ends its job).
+    void PutNumber(std::size_t n) {
+        while (n >= 127) {
+            coded_ += static_cast<char>(0x80 | (n & 0x7F));
+            n >>= 7;
+        }
+        coded_ += static_cast<char>(n + 1);
+    }
+
+    std::size_t TakeNumber(std::size_t& at) const {
+        std::size_t n = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(coded_[at++]);
+            if (byte < 0x80)
+                return n | (std::size_t{byte} - 1) << shift;
+            n |= std::size_t{byte & 0x7Fu} << shift;
+        }
+    }
+
+    std::string coded_;
+    std::vector<std::string> lines_; // the lines of the job added last
+};
+
 // What the work on a run of jobs leaves.
 struct Chunk {
     std::size_t first = 0, count = 0; // job indices
-    std::string summaries;
+    Summaries summaries;
     std::vector<PlaceRequest> places;
     BindingStore bindings;
     bool done = false;
@@ -402,7 +494,7 @@ public:
             ReadValue(text_.substr(at, length), sax_, kJobDepth);
             WorkJob(i + 1, chunk);
         }
-        chunk.summaries.shrink_to_fit(); // held to the end of the run
+        chunk.summaries.Close(); // held to the end of the run
     }
 
     const std::vector<const PageTable*>& pages() const { return pages_; }
@@ -502,9 +594,10 @@ private:
         const WalkEnds ends = RenderWalkEnds(*converted);
         PlaceRequest& place = chunk.places.emplace_back();
         place.leastBytes = LeastBytes(ends);
-        chunk.summaries += JobName(number, name.empty() ? *output : name);
-        chunk.summaries += '\n';
-        AppendSummary(chunk.summaries, *converted, ends, {});
+        summary_ = JobName(number, name.empty() ? *output : name);
+        summary_ += '\n';
+        AppendSummary(summary_, *converted, ends, {});
+        chunk.summaries.Add(summary_);
         place.output = std::move(*output);
         if (job.output->find('{') != std::string::npos)
             place.written = *job.output;
@@ -520,6 +613,7 @@ private:
     const PageTable* lastPage_ = nullptr;
     std::string lastPageText_;
     std::string fault_;
+    std::string summary_; // room kept from job to job
 };
 
 // The places the jobs write, each with the job that named it first: one block of
@@ -738,7 +832,7 @@ public:
         if (check_ && AnyConflict(bindings_))
             Leave();
         for (const Chunk& chunk : chunks_)
-            out.write(chunk.summaries.data(), static_cast<std::streamsize>(chunk.summaries.size()));
+            chunk.summaries.WriteTo(out);
         out.flush();
     }
 
