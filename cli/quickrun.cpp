@@ -617,24 +617,37 @@ private:
 };
 
 // The places the jobs write, each with the job that named it first: one block of
-// entries, their texts in one string and an open-addressed index, about 70 bytes a job
-// where a hash map of strings took 160.
+// entries, their texts in blocks of 1 MiB and an open-addressed index, about 70 bytes a
+// job where a hash map of strings took 160. Made for the number of places it will
+// hold, it is never copied as it grows (copies that the heap keeps once let go).
 class PlaceTable {
 public:
     static constexpr std::uint32_t kNotStaged = static_cast<std::uint32_t>(-1);
     struct Entry {
         std::uint64_t hash = 0;
-        std::uint64_t text = 0; // where the place starts in texts_
+        const char* text = nullptr;
         std::uint32_t length = 0;
         std::uint32_t job = 0;           // 0: the job file itself
         std::uint32_t need = kNotStaged; // the file system its new file is made on
         std::uint32_t written = 0;       // 1 + the written output's index, when it has braces
     };
 
+    // Room for `places` entries.
+    void Reserve(std::size_t places) {
+        entries_.reserve(places);
+        std::size_t slots = 1024;
+        while (slots < places * 2)
+            slots *= 2;
+        if (slots > slots_.size()) {
+            slots_.clear(); // made afresh by Grow
+            Grow(slots);
+        }
+    }
+
     // The entry of `place`, and whether it was added now.
     std::pair<Entry*, bool> Insert(std::string_view place) {
         if ((entries_.size() + 1) * 2 > slots_.size())
-            Grow();
+            Grow(slots_.empty() ? 1024 : slots_.size() * 2);
         const std::uint64_t hash = std::hash<std::string_view>{}(place);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -644,16 +657,14 @@ public:
                               static_cast<std::uint32_t>(hash >> 32)};
                 Entry& entry = entries_.emplace_back();
                 entry.hash = hash;
-                entry.text = texts_.size();
+                entry.text = Keep(place);
                 entry.length = static_cast<std::uint32_t>(place.size());
-                texts_ += place;
                 return {&entry, true};
             }
             if (slot.hash != static_cast<std::uint32_t>(hash >> 32))
                 continue;
             Entry& entry = entries_[slot.entry - 1];
-            if (entry.hash == hash &&
-                std::string_view(texts_).substr(entry.text, entry.length) == place)
+            if (entry.hash == hash && std::string_view(entry.text, entry.length) == place)
                 return {&entry, false};
         }
     }
@@ -666,8 +677,20 @@ private:
         std::uint32_t hash = 0;
     };
 
-    void Grow() {
-        std::vector<Slot> slots(slots_.empty() ? 1024 : slots_.size() * 2);
+    // A copy of `place` that stays where it is.
+    const char* Keep(std::string_view place) {
+        constexpr std::size_t kBlock = 1u << 20;
+        if (texts_.empty() || texts_.back().capacity() - texts_.back().size() < place.size()) {
+            texts_.emplace_back().reserve(std::max(kBlock, place.size()));
+        }
+        std::string& block = texts_.back();
+        const std::size_t at = block.size();
+        block += place; // within its room: the block is not moved
+        return block.data() + at;
+    }
+
+    void Grow(std::size_t size) {
+        std::vector<Slot> slots(size);
         const std::size_t mask = slots.size() - 1;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             std::size_t at = entries_[i].hash & mask;
@@ -681,7 +704,7 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<Entry> entries_;
-    std::string texts_;
+    std::vector<std::string> texts_; // blocks, each filled within its room
 };
 
 // Where the jobs write, judged in job order: the file a path ends at, never the job
@@ -689,7 +712,9 @@ private:
 // it when first named; and the room the new files need on each file system.
 class Placing {
 public:
-    Placing(const std::string& fileName, std::string folder) : folder_(std::move(folder)) {
+    Placing(const std::string& fileName, std::string folder, std::size_t jobs)
+        : folder_(std::move(folder)) {
+        places_.Reserve(jobs + 1);
         places_.Insert(placesOf_.Of(fileName)); // no job writes the job file
     }
 
@@ -787,7 +812,7 @@ public:
     Run(std::string& text, const Scanned& scanned, const std::string& fileName,
         const std::string& folder, bool check, bool giveBack)
         : text_(text), scanned_(scanned), check_(check), giveBack_(giveBack) {
-        placing_.emplace(fileName, folder);
+        placing_.emplace(fileName, folder, scanned.jobs.size());
         constexpr std::size_t kChunk = 4096;
         for (std::size_t first = 0; first < scanned.jobs.size(); first += kChunk) {
             Chunk& chunk = chunks_.emplace_back();
