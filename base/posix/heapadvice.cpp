@@ -43,11 +43,11 @@ void PrepareHeapFor(const std::string& jobFile) {
 bool GiveBackPages(char* from, std::size_t bytes) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(from);
-    const std::uintptr_t first = (start + page - 1) / page * page;
-    const std::uintptr_t end = (start + bytes) / page * page;
-    if (first >= end)
+    const std::uintptr_t skipped = (page - start % page) % page; // to the first whole page
+    const std::uintptr_t beyond = (start + bytes) % page;        // of the last, partial one
+    if (skipped + beyond >= bytes)
         return false;
-    return madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) == 0;
+    return madvise(from + skipped, bytes - skipped - beyond, MADV_DONTNEED) == 0;
 }
 
 } // namespace zd7240
