@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace zd7240 {
 
@@ -649,22 +651,40 @@ const GroupRow* FindGroup(const PageTable& page, std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+std::vector<const FieldRow*> InCheckOrder(const PageTable& page) {
+    std::vector<const FieldRow*> fields;
+    for (const FieldRow& field : page.fields) {
+        if (field.checkOrder > 0)
+            fields.push_back(&field);
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const FieldRow* a, const FieldRow* b) { return a->checkOrder < b->checkOrder; });
+    return fields;
+}
+
+} // namespace
+
 std::span<const FieldRow* const> CheckedFields(const PageTable& page) {
-    // Worked out once per page: every press and every job of a job file asks. Pages
-    // are tables of static storage, so their addresses are the keys.
+    // Worked out once per page: every press and every job of a job file asks, from
+    // several threads at once. The eight pages are worked out together, read without a
+    // lock; any other table (a test's) is kept by its address.
+    static const std::vector<std::vector<const FieldRow*>> pages = [] {
+        std::vector<std::vector<const FieldRow*>> all;
+        for (const PageTable& one : kPages)
+            all.push_back(InCheckOrder(one));
+        return all;
+    }();
+    const std::less<const PageTable*> before;
+    if (!before(&page, std::begin(kPages)) && before(&page, std::end(kPages)))
+        return pages[static_cast<std::size_t>(&page - std::begin(kPages))];
     static std::mutex mutex;
     static std::map<const PageTable*, std::vector<const FieldRow*>> byPage;
     const std::lock_guard lock(mutex);
     auto [it, fresh] = byPage.try_emplace(&page);
-    if (fresh) {
-        for (const FieldRow& field : page.fields) {
-            if (field.checkOrder > 0)
-                it->second.push_back(&field);
-        }
-        std::sort(it->second.begin(), it->second.end(), [](const FieldRow* a, const FieldRow* b) {
-            return a->checkOrder < b->checkOrder;
-        });
-    }
+    if (fresh)
+        it->second = InCheckOrder(page);
     return it->second;
 }
 
