@@ -1,9 +1,11 @@
 #include "quickrun.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -62,25 +64,41 @@ std::size_t SkipSpace(std::string_view text, std::size_t at) {
 std::size_t SkipValue(std::string_view text, std::size_t at) {
     const char first = text[at];
     if (first == '"' || first == '{' || first == '[') {
+        // Outside strings only quotes and brackets count, found by a table; a string
+        // ends at the first quote after it that an odd run of backslashes does not take.
+        static constexpr std::array<bool, 256> kMarks = [] {
+            std::array<bool, 256> marks{};
+            for (const char c : std::string_view("\"{}[]"))
+                marks[static_cast<unsigned char>(c)] = true;
+            return marks;
+        }();
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
         int depth = 0;
-        bool inString = false;
-        for (std::size_t i = at; i < text.size(); ++i) {
-            const char c = text[i];
-            if (inString) {
-                if (c == '\\')
-                    ++i;
-                else if (c == '"') {
-                    inString = false;
-                    if (depth == 0)
-                        return i + 1;
+        for (const char* p = begin + at; p < end; ++p) {
+            while (p < end && !kMarks[static_cast<unsigned char>(*p)])
+                ++p;
+            if (p == end)
+                break;
+            if (*p == '"') {
+                const char* const open = p;
+                for (;;) {
+                    p = static_cast<const char*>(
+                        std::memchr(p + 1, '"', static_cast<std::size_t>(end - p - 1)));
+                    if (!p)
+                        return std::string_view::npos;
+                    const char* q = p;
+                    while (q > open + 1 && q[-1] == '\\')
+                        --q;
+                    if ((p - q) % 2 == 0)
+                        break;
                 }
-            } else if (c == '"') {
-                inString = true;
-            } else if (c == '{' || c == '[') {
+                if (depth == 0)
+                    return static_cast<std::size_t>(p + 1 - begin);
+            } else if (*p == '{' || *p == '[') {
                 ++depth;
-            } else if (c == '}' || c == ']') {
-                if (--depth == 0)
-                    return i + 1;
+            } else if (--depth == 0) {
+                return static_cast<std::size_t>(p + 1 - begin);
             }
         }
         return std::string_view::npos;
