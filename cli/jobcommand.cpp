@@ -475,6 +475,9 @@ std::optional<int> ReadJobFiles(const JobCommandOptions& options, std::vector<Jo
     for (const std::string& name : options.jobFiles) {
         try {
             JobFileText text = ReadJobText(name, read);
+            // A stream's size is known only now (a file's was before it was read).
+            if (!text.readAgain && &name == &options.jobFiles.front())
+                PrepareHeapForBytes(text.text.size());
             if (quick) {
                 // A file can be read again: its text is let go as the pass reads it.
                 const bool giveBack = text.readAgain;

@@ -438,29 +438,30 @@ public:
         std::vector<std::string>().swap(lines_);
     }
 
+    // Writes the summaries in one piece (a write of each would be a system call every
+    // few kilobytes).
     void WriteTo(std::ostream& out) const {
         std::vector<std::string> lines;
-        std::string job;
+        std::string text;
         for (std::size_t at = 0; at < coded_.size();) {
-            job.clear();
             std::size_t line = 0;
             for (;; ++line) {
                 const std::size_t head = TakeNumber(at), tail = TakeNumber(at),
                                   middle = TakeNumber(at);
                 if (line == lines.size())
                     lines.emplace_back();
-                std::string& text = lines[line];
-                text.replace(head, text.size() - head - tail, coded_, at, middle);
+                std::string& now = lines[line];
+                now.replace(head, now.size() - head - tail, coded_, at, middle);
                 at += middle;
-                job += text;
+                text += now;
                 if (coded_[at] == '\0')
                     break;
-                job += '\n';
+                text += '\n';
             }
             ++at;
             lines.resize(line + 1);
-            out.write(job.data(), static_cast<std::streamsize>(job.size()));
         }
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
 
 private:

@@ -20,10 +20,17 @@ namespace zd7240 {
 // address space that nothing touches.
 void PrepareHeapFor(const std::string& jobFile) {
     struct stat st {};
-    if (stat(jobFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < (1 << 20))
+    if (stat(jobFile.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        PrepareHeapForBytes(static_cast<std::uint64_t>(st.st_size));
+}
+
+void PrepareHeapForBytes(std::uint64_t bytes) {
+    static bool prepared = false; // once a process: a stream named as a file is asked twice
+    if (bytes < (1u << 20) || prepared)
         return;
+    prepared = true;
     constexpr std::size_t kHugePage = 2u << 20;
-    const std::size_t room = static_cast<std::size_t>(st.st_size) * 8 + kHugePage;
+    const std::size_t room = static_cast<std::size_t>(bytes) * 8 + kHugePage;
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(room * 2, 1u << 30)));
     mallopt(M_TOP_PAD, static_cast<int>(std::min<std::size_t>(room, 1u << 30)));
