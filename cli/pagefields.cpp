@@ -1,8 +1,54 @@
 #include "pagefields.h"
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "processguard.h"
 
 namespace zd7240::cli {
+
+namespace {
+
+// Where a field's name leads at once, by a hash of its length and last two characters:
+// the field's index, kNone where no name of the page has that hash, kShared where two do.
+constexpr std::int8_t kNone = -1;
+constexpr std::int8_t kShared = -2;
+using NameSlots = std::array<std::int8_t, 256>;
+
+std::size_t NameHash(std::string_view name) {
+    const std::size_t n = name.size();
+    if (n < 2)
+        return n;
+    return (n * 7 + static_cast<unsigned char>(name[n - 1]) * 31 +
+            static_cast<unsigned char>(name[n - 2])) &
+           0xFF;
+}
+
+// The slots of one of the eight pages, worked out once for all of them; nothing for any
+// other table (a test's).
+const NameSlots* SlotsOf(const PageTable& page) {
+    static const std::vector<NameSlots> all = [] {
+        std::vector<NameSlots> pages;
+        for (const PageTable& one : Pages()) {
+            NameSlots& slots = pages.emplace_back();
+            slots.fill(kNone);
+            for (std::size_t i = 0; i < one.fields.size(); ++i) {
+                std::int8_t& slot = slots[NameHash(one.fields[i].name)];
+                slot = slot == kNone && i < 128 ? static_cast<std::int8_t>(i) : kShared;
+            }
+        }
+        return pages;
+    }();
+    const std::span<const PageTable> pages = Pages();
+    const std::less<const PageTable*> before;
+    if (before(&page, pages.data()) || !before(&page, pages.data() + pages.size()))
+        return nullptr;
+    return &all[static_cast<std::size_t>(&page - pages.data())];
+}
+
+} // namespace
 
 PageFields::PageFields(const PageTable& page) : page_(&page) {
     numbers_.reserve(page.fields.size() + page.selectors.size());
@@ -19,8 +65,18 @@ std::string_view PageFields::TextAt(std::size_t field) const {
 }
 
 int PageFields::FieldIndex(std::string_view control) const {
-    // The frame, the checks and the renderer mostly ask for fields in table order: the
-    // search starts after the field found last.
+    // Every job asks some thirty times: the name's slot mostly answers.
+    if (const NameSlots* slots = SlotsOf(*page_)) {
+        const std::int8_t slot = (*slots)[NameHash(control)];
+        if (slot == kNone)
+            return -1;
+        if (slot != kShared) {
+            const auto i = static_cast<std::size_t>(slot);
+            return SameName(page_->fields[i].name, control) ? static_cast<int>(i) : -1;
+        }
+    }
+    // Otherwise the frame, the checks and the renderer mostly ask for fields in table
+    // order: the search starts after the field found last.
     const std::size_t count = page_->fields.size();
     std::size_t i = lastFound_;
     for (std::size_t k = 0; k < count; ++k) {
