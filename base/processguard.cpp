@@ -176,7 +176,16 @@ std::string Escape(std::string_view text, bool escapeBackslash, HighBytes high) 
         out += kHex[byte >> 4];
         out += kHex[byte & 15];
     };
-    for (std::size_t i = 0; i < text.size();) {
+    // Most texts are printable ASCII throughout: that part is taken in one piece.
+    std::size_t plain = 0;
+    while (plain < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[plain]);
+        if (byte < 0x20 || byte >= 0x7f || byte == '\\')
+            break;
+        ++plain;
+    }
+    out.append(text.substr(0, plain));
+    for (std::size_t i = plain; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
             switch (byte) {
