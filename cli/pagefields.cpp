@@ -13,17 +13,17 @@ namespace {
 
 // Where a field's name leads at once, by a hash of its length and last two characters:
 // the field's index, kNone where no name of the page has that hash, kShared where two do.
-constexpr std::int8_t kNone = -1;
-constexpr std::int8_t kShared = -2;
-using NameSlots = std::array<std::int8_t, 256>;
+constexpr std::uint8_t kNone = 255;
+constexpr std::uint8_t kShared = 254;
+using NameSlots = std::array<std::uint8_t, 256>;
 
 std::size_t NameHash(std::string_view name) {
     const std::size_t n = name.size();
     if (n < 2)
         return n;
-    return (n * 7 + static_cast<unsigned char>(name[n - 1]) * 31 +
-            static_cast<unsigned char>(name[n - 2])) &
-           0xFF;
+    const std::size_t last = static_cast<unsigned char>(name[n - 1]);
+    const std::size_t before = static_cast<unsigned char>(name[n - 2]);
+    return (n * 7 + last * 31 + before) & 0xFF;
 }
 
 // The slots of one of the eight pages, worked out once for all of them; nothing for any
@@ -35,8 +35,8 @@ const NameSlots* SlotsOf(const PageTable& page) {
             NameSlots& slots = pages.emplace_back();
             slots.fill(kNone);
             for (std::size_t i = 0; i < one.fields.size(); ++i) {
-                std::int8_t& slot = slots[NameHash(one.fields[i].name)];
-                slot = slot == kNone && i < 128 ? static_cast<std::int8_t>(i) : kShared;
+                std::uint8_t& slot = slots[NameHash(one.fields[i].name)];
+                slot = slot == kNone && i < kShared ? static_cast<std::uint8_t>(i) : kShared;
             }
         }
         return pages;
@@ -67,7 +67,7 @@ std::string_view PageFields::TextAt(std::size_t field) const {
 int PageFields::FieldIndex(std::string_view control) const {
     // Every job asks some thirty times: the name's slot mostly answers.
     if (const NameSlots* slots = SlotsOf(*page_)) {
-        const std::int8_t slot = (*slots)[NameHash(control)];
+        const std::uint8_t slot = (*slots)[NameHash(control)];
         if (slot == kNone)
             return -1;
         if (slot != kShared) {
