@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "processguard.h"
@@ -41,11 +40,8 @@ const NameSlots* SlotsOf(const PageTable& page) {
         }
         return pages;
     }();
-    const std::span<const PageTable> pages = Pages();
-    const std::less<const PageTable*> before;
-    if (before(&page, pages.data()) || !before(&page, pages.data() + pages.size()))
-        return nullptr;
-    return &all[static_cast<std::size_t>(&page - pages.data())];
+    const std::optional<std::size_t> index = PageIndex(page);
+    return index ? &all[*index] : nullptr;
 }
 
 } // namespace

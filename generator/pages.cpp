@@ -618,6 +618,13 @@ std::span<const PageTable> Pages() {
     return kPages;
 }
 
+std::optional<std::size_t> PageIndex(const PageTable& page) {
+    const std::less<const PageTable*> before;
+    if (before(&page, std::begin(kPages)) || !before(&page, std::end(kPages)))
+        return std::nullopt;
+    return static_cast<std::size_t>(&page - std::begin(kPages));
+}
+
 const PageTable* FindPage(std::string_view captionOrSlug) {
     for (const PageTable& page : kPages) {
         if (EqualsIgnoreCase(page.caption, captionOrSlug) ||
@@ -676,9 +683,8 @@ std::span<const FieldRow* const> CheckedFields(const PageTable& page) {
             all.push_back(InCheckOrder(one));
         return all;
     }();
-    const std::less<const PageTable*> before;
-    if (!before(&page, std::begin(kPages)) && before(&page, std::end(kPages)))
-        return pages[static_cast<std::size_t>(&page - std::begin(kPages))];
+    if (const std::optional<std::size_t> index = PageIndex(page))
+        return pages[*index];
     static std::mutex mutex;
     static std::map<const PageTable*, std::vector<const FieldRow*>> byPage;
     const std::lock_guard lock(mutex);

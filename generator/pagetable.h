@@ -4,7 +4,9 @@
 // table, so all three agree on names, order and output.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -147,6 +149,8 @@ struct PageTable {
 // The pages in tab order: "Adsl--Mmx", "Adsl--Ces", "Adsl--Lan", "Lan--Mmx", "Lan--Ces",
 // "Adsl--Aiu", "Lan--Aiu", "Aiu-Mmx".
 std::span<const PageTable> Pages();
+// Where `page` stands among Pages(); nothing for any other table (a test's own).
+std::optional<std::size_t> PageIndex(const PageTable& page);
 
 // ASCII comparison ignoring letter case, as page captions and item texts are matched.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
