@@ -1,6 +1,5 @@
 #include "pagefields.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -8,45 +7,7 @@
 
 namespace zd7240::cli {
 
-namespace {
-
-// Where a field's name leads at once, by a hash of its length and last two characters:
-// the field's index, kNone where no name of the page has that hash, kShared where two do.
-constexpr std::uint8_t kNone = 255;
-constexpr std::uint8_t kShared = 254;
-using NameSlots = std::array<std::uint8_t, 256>;
-
-std::size_t NameHash(std::string_view name) {
-    const std::size_t n = name.size();
-    if (n < 2)
-        return n;
-    const std::size_t last = static_cast<unsigned char>(name[n - 1]);
-    const std::size_t before = static_cast<unsigned char>(name[n - 2]);
-    return (n * 7 + last * 31 + before) & 0xFF;
-}
-
-// The slots of one of the eight pages, worked out once for all of them; nothing for any
-// other table (a test's).
-const NameSlots* SlotsOf(const PageTable& page) {
-    static const std::vector<NameSlots> all = [] {
-        std::vector<NameSlots> pages;
-        for (const PageTable& one : Pages()) {
-            NameSlots& slots = pages.emplace_back();
-            slots.fill(kNone);
-            for (std::size_t i = 0; i < one.fields.size(); ++i) {
-                std::uint8_t& slot = slots[NameHash(one.fields[i].name)];
-                slot = slot == kNone && i < kShared ? static_cast<std::uint8_t>(i) : kShared;
-            }
-        }
-        return pages;
-    }();
-    const std::optional<std::size_t> index = PageIndex(page);
-    return index ? &all[*index] : nullptr;
-}
-
-} // namespace
-
-PageFields::PageFields(const PageTable& page) : page_(&page) {
+PageFields::PageFields(const PageTable& page) : page_(&page), slots_(FieldSlotsOf(page)) {
     numbers_.reserve(page.fields.size() + page.selectors.size());
     for (const FieldRow& field : page.fields) {
         texts_ += field.initial;
@@ -61,12 +22,13 @@ std::string_view PageFields::TextAt(std::size_t field) const {
 }
 
 int PageFields::FieldIndex(std::string_view control) const {
-    // Every job asks some thirty times: the name's slot mostly answers.
-    if (const NameSlots* slots = SlotsOf(*page_)) {
-        const std::uint8_t slot = (*slots)[NameHash(control)];
-        if (slot == kNone)
+    // Every job asks some thirty times: the page's slots mostly answer at once. A slot
+    // that holds one field holds every name and key of the page with that hash.
+    if (slots_) {
+        const std::uint8_t slot = (*slots_)[FieldSlot::Hash(control)];
+        if (slot == FieldSlot::kNone)
             return -1;
-        if (slot != kShared) {
+        if (slot != FieldSlot::kShared) {
             const auto i = static_cast<std::size_t>(slot);
             return SameName(page_->fields[i].name, control) ? static_cast<int>(i) : -1;
         }
@@ -133,8 +95,12 @@ PageFields::Named PageFields::Find(std::string_view name) const {
 }
 
 std::string PageFields::Assign(std::string_view name, std::string_view value, FieldNaming naming) {
+    return Assign(Find(name), name, value, naming);
+}
+
+std::string PageFields::Assign(const Named& named, std::string_view name, std::string_view value,
+                               FieldNaming naming) {
     const PageTable& page = *page_;
-    const Named named = Find(name);
     if (const FieldRow* f = named.field) {
         if (f->role == FieldRole::End)
             return std::string(naming == FieldNaming::Key ? f->key : f->name) + " (" +

@@ -27,9 +27,21 @@ public:
     int ItemIndex(std::string_view selector) const override;
     void SetIndex(std::string_view selector, int index);
 
+    // The field or else the card-type box a name (control name or key) stands for;
+    // both null when the page has neither.
+    struct Named {
+        const FieldRow* field = nullptr;
+        const SelectorRow* selector = nullptr;
+    };
+    Named Find(std::string_view name) const;
+
     // Sets a field (control name or key) or a card-type box (item text, or index 0, 1,
     // or -1 for no entry); returns what is wrong, empty on success.
     std::string Assign(std::string_view name, std::string_view value, FieldNaming naming);
+    // The same for a name already found (a caller that needs the row itself looks the
+    // name up once).
+    std::string Assign(const Named& named, std::string_view name, std::string_view value,
+                       FieldNaming naming);
 
     // A field given before, under the same or its other name.
     struct Repeat {
@@ -44,14 +56,6 @@ public:
     void ForgetGiven();
 
 private:
-    // The field or else the card-type box a name (control name or key) stands for;
-    // both null when the page has neither.
-    struct Named {
-        const FieldRow* field = nullptr;
-        const SelectorRow* selector = nullptr;
-    };
-    Named Find(std::string_view name) const;
-
     // Position of a control among the page's fields or card-type boxes; -1 when none.
     int FieldIndex(std::string_view control) const;
     int SelectorIndex(std::string_view selector) const;
@@ -60,7 +64,8 @@ private:
     // blocks rather than a string per field: a job file holds one of these per job (maps
     // took about 1.5 KB a job, a string per field about 450 bytes).
     const PageTable* page_;
-    std::string texts_; // the field texts one after another, in row order
+    const FieldSlots* slots_; // the page's slots, when it has them
+    std::string texts_;       // the field texts one after another, in row order
     // Where each field's text ends in texts_, then the index of each card-type box.
     std::vector<std::uint32_t> numbers_;
     mutable std::size_t lastFound_ = 0; // the field FieldIndex found last

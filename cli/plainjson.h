@@ -34,6 +34,14 @@ public:
         return at_ == text_.size();
     }
 
+    // The same for another text, with the same handler and depth; the room of the
+    // reader's string is kept from one text to the next.
+    bool Read(std::string_view text) {
+        text_ = text;
+        at_ = 0;
+        return Read();
+    }
+
 private:
     void SkipSpace() {
         while (at_ < text_.size()) {

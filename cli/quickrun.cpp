@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -290,7 +291,8 @@ Scanned Scan(std::string_view text) {
 
 // One job as written.
 struct JobRecord {
-    std::optional<std::string> page, output, name;
+    std::string page, output, name; // room kept from job to job
+    bool hasPage = false, hasOutput = false, hasName = false;
     std::vector<std::pair<std::string, std::string>> fields; // room kept from job to job
     std::size_t given = 0;
 };
@@ -303,9 +305,7 @@ public:
     void Start() {
         depth_ = 0;
         seen_ = 0;
-        record_.page.reset();
-        record_.output.reset();
-        record_.name.reset();
+        record_.hasPage = record_.hasOutput = record_.hasName = false;
         record_.given = 0;
     }
 
@@ -350,13 +350,16 @@ public:
         }
         switch (next_) {
         case Next::Page:
-            record_.page = std::move(value);
+            record_.page.assign(value);
+            record_.hasPage = true;
             return true;
         case Next::Output:
-            record_.output = std::move(value);
+            record_.output.assign(value);
+            record_.hasOutput = true;
             return true;
         case Next::Name:
-            record_.name = std::move(value);
+            record_.name.assign(value);
+            record_.hasName = true;
             return true;
         case Next::Comment:
             return true;
@@ -367,7 +370,9 @@ public:
     }
     bool number_unsigned(number_unsigned_t value) override {
         if (depth_ == 2) {
-            record_.fields[record_.given++].second = std::to_string(value);
+            std::array<char, 24> digits{};
+            char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+            record_.fields[record_.given++].second.assign(digits.data(), end);
             return true;
         }
         if (next_ != Next::Comment)
@@ -510,7 +515,8 @@ public:
         for (std::size_t i = chunk.first; i < chunk.first + chunk.count; ++i) {
             const auto [at, length] = scanned_.jobs[i];
             sax_.Start();
-            ReadValue(text_.substr(at, length), sax_, kJobDepth);
+            if (!json_.Read(text_.substr(at, length)))
+                Leave();
             WorkJob(i + 1, chunk);
         }
         chunk.summaries.Close(); // held to the end of the run
@@ -554,31 +560,32 @@ private:
 
     void WorkJob(std::size_t number, Chunk& chunk) {
         const JobRecord& job = record_;
-        if (!job.page || !job.output || job.output->empty() ||
-            job.output->find('\0') != std::string::npos)
+        if (!job.hasPage || !job.hasOutput || job.output.empty() ||
+            job.output.find('\0') != std::string::npos)
             Leave();
-        const PageTable& page = PageOf(*job.page);
+        const PageTable& page = PageOf(job.page);
         PageState& state = StateOf(page);
         PageFields& fields = state.work;
         fields = state.pristine;
         std::uint64_t given = 0; // each field once, by key or by control name
         for (std::size_t i = 0; i < job.given; ++i) {
             const auto& [name, value] = job.fields[i];
+            const PageFields::Named named = fields.Find(name);
             std::size_t index = 0;
-            if (const FieldRow* field = FindField(page, name))
-                index = static_cast<std::size_t>(field - page.fields.data());
-            else if (const SelectorRow* selector = FindSelector(page, name))
-                index =
-                    page.fields.size() + static_cast<std::size_t>(selector - page.selectors.data());
+            if (named.field)
+                index = static_cast<std::size_t>(named.field - page.fields.data());
+            else if (named.selector)
+                index = page.fields.size() +
+                        static_cast<std::size_t>(named.selector - page.selectors.data());
             else
                 Leave();
             if (index >= 64 || (given & (std::uint64_t{1} << index)))
                 Leave();
             given |= std::uint64_t{1} << index;
-            if (!fields.Assign(name, value, FieldNaming::Key).empty())
+            if (!fields.Assign(named, name, value, FieldNaming::Key).empty())
                 Leave();
         }
-        std::string name = job.name.value_or("");
+        std::string name = job.hasName ? job.name : std::string();
         if (name.find_first_of("{}") != std::string::npos) {
             std::optional<std::string> filled = FillInFields(page, fields, name, "name", fault_);
             if (!filled)
@@ -586,7 +593,7 @@ private:
             name = std::move(*filled);
         }
         std::optional<std::string> output =
-            FillInFields(page, fields, *job.output, "output", fault_);
+            FillInFields(page, fields, job.output, "output", fault_);
         if (!output)
             Leave();
         if (!FieldRefusals(page, fields).empty())
@@ -618,8 +625,8 @@ private:
         AppendSummary(summary_, *converted, ends, {});
         chunk.summaries.Add(summary_);
         place.output = std::move(*output);
-        if (job.output->find('{') != std::string::npos)
-            place.written = *job.output;
+        if (job.output.find('{') != std::string::npos)
+            place.written = job.output;
     }
 
     std::string_view text_;
@@ -627,6 +634,7 @@ private:
     const bool check_;
     JobRecord record_;
     JobSax sax_;
+    PlainJson<JobSax> json_{{}, sax_, kJobDepth}; // its string's room kept from job to job
     std::vector<PageState> states_;
     std::vector<const PageTable*> pages_;
     const PageTable* lastPage_ = nullptr;

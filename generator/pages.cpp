@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -634,7 +635,39 @@ const PageTable* FindPage(std::string_view captionOrSlug) {
     return nullptr;
 }
 
+const FieldSlots* FieldSlotsOf(const PageTable& page) {
+    static const std::array<FieldSlots, std::size(kPages)> all = [] {
+        std::array<FieldSlots, std::size(kPages)> pages{};
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            FieldSlots& slots = pages[p];
+            slots.fill(FieldSlot::kNone);
+            const PageTable& one = kPages[p];
+            for (std::size_t i = 0; i < one.fields.size(); ++i) {
+                for (const std::string_view name : {one.fields[i].name, one.fields[i].key}) {
+                    std::uint8_t& slot = slots[FieldSlot::Hash(name)];
+                    const bool alone = slot == FieldSlot::kNone || slot == i;
+                    slot = alone && i < FieldSlot::kShared ? static_cast<std::uint8_t>(i)
+                                                           : FieldSlot::kShared;
+                }
+            }
+        }
+        return pages;
+    }();
+    const std::optional<std::size_t> index = PageIndex(page);
+    return index ? &all[*index] : nullptr;
+}
+
 const FieldRow* FindField(const PageTable& page, std::string_view nameOrKey) {
+    if (const FieldSlots* slots = FieldSlotsOf(page)) {
+        const std::uint8_t slot = (*slots)[FieldSlot::Hash(nameOrKey)];
+        if (slot == FieldSlot::kNone)
+            return nullptr;
+        if (slot != FieldSlot::kShared) {
+            const FieldRow& field = page.fields[slot];
+            return SameName(field.name, nameOrKey) || SameName(field.key, nameOrKey) ? &field
+                                                                                     : nullptr;
+        }
+    }
     for (const FieldRow& field : page.fields) {
         if (SameName(field.name, nameOrKey) || SameName(field.key, nameOrKey))
             return &field;

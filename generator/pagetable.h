@@ -174,6 +174,26 @@ const FieldRow* FindField(const PageTable& page, std::string_view nameOrKey);
 const SelectorRow* FindSelector(const PageTable& page, std::string_view nameOrKey);
 const GroupRow* FindGroup(const PageTable& page, std::string_view name);
 
+// Where a field's control name or key leads at once, by a hash of its length and last
+// two characters: the field's index, kNone where no name or key of the page has that
+// hash, kShared where two do (and the rows are searched). A job file asks for some
+// thirty fields a job.
+struct FieldSlot {
+    static constexpr std::uint8_t kNone = 255;
+    static constexpr std::uint8_t kShared = 254;
+    static std::size_t Hash(std::string_view name) {
+        const std::size_t n = name.size();
+        if (n < 2)
+            return n;
+        const std::size_t last = static_cast<unsigned char>(name[n - 1]);
+        const std::size_t before = static_cast<unsigned char>(name[n - 2]);
+        return (n * 7 + last * 31 + before) & 0xFF;
+    }
+};
+using FieldSlots = std::array<std::uint8_t, 256>;
+// The slots of one of the eight pages, worked out once; nothing for any other table.
+const FieldSlots* FieldSlotsOf(const PageTable& page);
+
 // The checked fields in check order.
 std::span<const FieldRow* const> CheckedFields(const PageTable& page);
 

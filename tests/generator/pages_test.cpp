@@ -140,5 +140,38 @@ TEST(Pages, TablesAreConsistent) {
     EXPECT_EQ(FindPage("Aiu--Mmx"), nullptr);
 }
 
+// The slot table that finds fields at once answers as a search of the rows would, for
+// every name and key of every page, texts that share their length and last characters,
+// and the names of the other pages.
+TEST(Pages, FieldsAreFoundAsTheRowsSay) {
+    const auto searched = [](const PageTable& page, std::string_view text) -> const FieldRow* {
+        for (const FieldRow& field : page.fields) {
+            if (field.name == text || field.key == text)
+                return &field;
+        }
+        return nullptr;
+    };
+    std::vector<std::string> probes = {"", "x", "suiEdit", "start-vci ", "START-VCI"};
+    for (const PageTable& page : Pages()) {
+        for (const FieldRow& field : page.fields) {
+            for (const std::string_view text : {field.name, field.key}) {
+                probes.emplace_back(text);
+                std::string near(text);
+                near[0] = near[0] == 'q' ? 'z' : 'q'; // same length and ending
+                probes.push_back(near);
+                probes.push_back(std::string(text.substr(0, text.size() - 1)));
+            }
+        }
+        for (const SelectorRow& selector : page.selectors)
+            probes.emplace_back(selector.name);
+    }
+    for (const PageTable& page : Pages()) {
+        SCOPED_TRACE(page.caption);
+        ASSERT_NE(FieldSlotsOf(page), nullptr);
+        for (const std::string& probe : probes)
+            EXPECT_EQ(FindField(page, probe), searched(page, probe)) << probe;
+    }
+}
+
 } // namespace
 } // namespace zd7240
