@@ -10,11 +10,19 @@ namespace zd7240::cli {
 WalkEnds RenderWalkEnds(const Job& job) {
     WalkEnds ends;
     ends.walk = Summarize(job);
-    if (ends.walk.lines > 0) {
-        ends.first = job.renderer()->RenderToString(ends.walk.first);
-        ends.last = job.renderer()->RenderToString(ends.walk.last);
-    }
+    if (ends.walk.lines > 0)
+        RenderWalkEnds(job, *job.renderer(), ends);
     return ends;
+}
+
+void RenderWalkEnds(const Job& job, const LineRenderer& renderer, WalkEnds& ends) {
+    ends.walk = Summarize(job);
+    ends.first.clear();
+    ends.last.clear();
+    if (ends.walk.lines > 0) {
+        renderer.RenderInto(ends.first, ends.walk.first);
+        renderer.RenderInto(ends.last, ends.walk.last);
+    }
 }
 
 std::uint64_t LeastBytes(const WalkEnds& ends) {

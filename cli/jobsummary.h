@@ -20,6 +20,9 @@ struct WalkEnds {
 
 // Expects the job's renderer to be built.
 WalkEnds RenderWalkEnds(const Job& job);
+// The same with `renderer` built for the job's format, into `ends` (keeping the room of
+// its lines).
+void RenderWalkEnds(const Job& job, const LineRenderer& renderer, WalkEnds& ends);
 
 // The bytes the job writes at least: its lines, each as long as the shorter of its
 // first and last (every walk's numbers grow from the first line to the last).

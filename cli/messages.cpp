@@ -105,8 +105,9 @@ std::string KeyName(const PageTable& page, const FieldRow& field) {
 
 std::vector<std::string> FieldRefusals(const PageTable& page, const FieldAccess& fields) {
     std::vector<std::string> refusals;
+    std::string room;
     for (const FieldRow* field : CheckedFields(page)) {
-        const std::string text = fields.text(field->name);
+        const std::string_view text = fields.TextView(field->name, room);
         if (text.empty()) {
             refusals.push_back(KeyName(page, *field) + " is empty");
         } else if (!IsAllDigits(text)) {

@@ -16,25 +16,9 @@ PageFields::PageFields(const PageTable& page) : page_(&page), slots_(FieldSlotsO
     numbers_.resize(numbers_.size() + page.selectors.size(), 0); // the first entries
 }
 
-std::string_view PageFields::TextAt(std::size_t field) const {
-    const std::size_t begin = field == 0 ? 0 : numbers_[field - 1];
-    return std::string_view(texts_).substr(begin, numbers_[field] - begin);
-}
-
-int PageFields::FieldIndex(std::string_view control) const {
-    // Every job asks some thirty times: the page's slots mostly answer at once. A slot
-    // that holds one field holds every name and key of the page with that hash.
-    if (slots_) {
-        const std::uint8_t slot = (*slots_)[FieldSlot::Hash(control)];
-        if (slot == FieldSlot::kNone)
-            return -1;
-        if (slot != FieldSlot::kShared) {
-            const auto i = static_cast<std::size_t>(slot);
-            return SameName(page_->fields[i].name, control) ? static_cast<int>(i) : -1;
-        }
-    }
-    // Otherwise the frame, the checks and the renderer mostly ask for fields in table
-    // order: the search starts after the field found last.
+int PageFields::SearchFieldIndex(std::string_view control) const {
+    // The frame, the checks and the renderer mostly ask for fields in table order: the
+    // search starts after the field found last.
     const std::size_t count = page_->fields.size();
     std::size_t i = lastFound_;
     for (std::size_t k = 0; k < count; ++k) {
@@ -59,6 +43,11 @@ int PageFields::SelectorIndex(std::string_view selector) const {
 std::string PageFields::text(std::string_view control) const {
     const int i = FieldIndex(control);
     return i < 0 ? std::string() : std::string(TextAt(static_cast<std::size_t>(i)));
+}
+
+std::string_view PageFields::TextView(std::string_view control, std::string&) const {
+    const int i = FieldIndex(control);
+    return i < 0 ? std::string_view() : TextAt(static_cast<std::size_t>(i));
 }
 
 void PageFields::SetText(std::string_view control, const std::string& text) {

@@ -23,6 +23,7 @@ class PageFields : public FieldAccess {
 public:
     explicit PageFields(const PageTable& page);
     std::string text(std::string_view control) const override;
+    std::string_view TextView(std::string_view control, std::string& room) const override;
     void SetText(std::string_view control, const std::string& text) override;
     int ItemIndex(std::string_view selector) const override;
     void SetIndex(std::string_view selector, int index);
@@ -57,7 +58,21 @@ public:
 
 private:
     // Position of a control among the page's fields or card-type boxes; -1 when none.
-    int FieldIndex(std::string_view control) const;
+    // Every job asks some thirty times: the page's slots mostly answer at once. A slot
+    // that holds one field holds every name and key of the page with that hash.
+    int FieldIndex(std::string_view control) const {
+        if (slots_) {
+            const std::uint8_t slot = (*slots_)[FieldSlot::Hash(control)];
+            if (slot == FieldSlot::kNone)
+                return -1;
+            if (slot != FieldSlot::kShared) {
+                const auto i = static_cast<std::size_t>(slot);
+                return SameName(page_->fields[i].name, control) ? static_cast<int>(i) : -1;
+            }
+        }
+        return SearchFieldIndex(control);
+    }
+    int SearchFieldIndex(std::string_view control) const; // the rows, one by one
     int SelectorIndex(std::string_view selector) const;
 
     // Kept in the order of the page's rows rather than in maps by name, and in two
@@ -70,7 +85,10 @@ private:
     std::vector<std::uint32_t> numbers_;
     mutable std::size_t lastFound_ = 0; // the field FieldIndex found last
 
-    std::string_view TextAt(std::size_t field) const;
+    std::string_view TextAt(std::size_t field) const {
+        const std::size_t begin = field == 0 ? 0 : numbers_[field - 1];
+        return {texts_.data() + begin, numbers_[field] - begin};
+    }
     void SetAt(std::size_t field, std::string_view text);
     struct Given {
         std::string_view control;

@@ -616,8 +616,27 @@ private:
             }
             chunk.bindings.Add(number - 1, BindingsOf(*converted, fields));
         }
-        converted->BuildRenderer(fields);
-        const WalkEnds ends = RenderWalkEnds(*converted);
+        // One renderer for all the worker's jobs, remade for each: building one per job
+        // cost more than the rest of its summary.
+        const int format = converted->format();
+        if (format >= 0) {
+            const LineRenderer::FieldText text = [&fields](std::string_view control) {
+                return fields.text(control);
+            };
+            const LineFormat lines = page.formats[static_cast<std::size_t>(format)];
+            if (renderer_)
+                renderer_->Reset(lines, text);
+            else
+                renderer_.emplace(lines, text);
+        }
+        WalkEnds& ends = ends_;
+        if (format >= 0) {
+            RenderWalkEnds(*converted, *renderer_, ends);
+        } else { // no line format for these card types: no lines
+            ends.walk = {};
+            ends.first.clear();
+            ends.last.clear();
+        }
         PlaceRequest& place = chunk.places.emplace_back();
         place.leastBytes = LeastBytes(ends);
         summary_ = JobName(number, name.empty() ? *output : name);
@@ -641,6 +660,8 @@ private:
     std::string lastPageText_;
     std::string fault_;
     std::string summary_; // room kept from job to job
+    std::optional<LineRenderer> renderer_;
+    WalkEnds ends_;
 };
 
 // The places the jobs write, each with the job that named it first: one block of

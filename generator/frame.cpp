@@ -12,14 +12,16 @@ namespace {
 constexpr std::uint64_t kProgressEvery = 1 << 16;
 
 std::int32_t Convert(const FieldAccess& fields, std::string_view control) {
-    return ToInt32(fields.text(control));
+    std::string room;
+    return ToInt32(fields.TextView(control, room));
 }
 
 } // namespace
 
 const FieldRow* FirstInvalidField(const PageTable& page, const FieldAccess& fields) {
+    std::string room;
     for (const FieldRow* field : CheckedFields(page)) {
-        if (!IsAllDigits(fields.text(field->name)))
+        if (!IsAllDigits(fields.TextView(field->name, room)))
             return field;
     }
     return nullptr;

@@ -29,6 +29,12 @@ class FieldAccess {
 public:
     virtual ~FieldAccess() = default;
     virtual std::string text(std::string_view control) const = 0;
+    // The same text without a copy where the fields keep it as text, else in `room`;
+    // good until the fields or `room` change. The checks read every field of a job.
+    virtual std::string_view TextView(std::string_view control, std::string& room) const {
+        room = text(control);
+        return room;
+    }
     virtual void SetText(std::string_view control, const std::string& text) = 0;
     // Item index of a card-type box: 0 or 1, -1 when no entry is selected.
     virtual int ItemIndex(std::string_view selector) const = 0;

@@ -55,7 +55,8 @@ std::string WideText(WideInt v) {
 
 std::string HintFor(FieldHint hint, std::string_view value) {
     const std::optional<std::int64_t> number = Number(value);
-    const std::string shown = Plain(value);
+    // Worked out only for a hint: most values need none.
+    const auto shown = [value] { return Plain(value); };
     // A number too long for 64 bits is above every limit.
     auto above = [&](std::int64_t limit) { return !number || *number > limit; };
     auto below = [&](std::int64_t limit) { return number && *number < limit; };
@@ -64,21 +65,21 @@ std::string HintFor(FieldHint hint, std::string_view value) {
         return {};
     case FieldHint::VlanId:
         if (below(kVlanIdMin) || above(kVlanIdMax))
-            return "VLAN id " + shown + " is outside 1..4094";
+            return "VLAN id " + shown() + " is outside 1..4094";
         return {};
     case FieldHint::Vpi:
         if (above(kVpiMax))
-            return "VPI " + shown + " is above 255";
+            return "VPI " + shown() + " is above 255";
         return {};
     case FieldHint::Vci:
         if (below(kVciMin))
-            return "VCI " + shown + " is below 32 (0..31 are reserved)";
+            return "VCI " + shown() + " is below 32 (0..31 are reserved)";
         if (above(kVciMax))
-            return "VCI " + shown + " is above 65535";
+            return "VCI " + shown() + " is above 65535";
         return {};
     case FieldHint::ChassisSlot:
         if (number && IsSkippedSlot(*number))
-            return "slot " + shown +
+            return "slot " + shown() +
                    " holds no subscriber card: the walk writes no line for it, the End value "
                    "counts it";
         return {};
@@ -101,8 +102,10 @@ std::vector<SanityHint> SanityHints(const Job& job, const FieldAccess& fields) {
         // The End field holds what the walk computes; with no line there is nothing to judge.
         if (field.role == FieldRole::End && walk.lines == 0)
             continue;
-        const std::string value =
-            field.role == FieldRole::End ? FormatInt32(job.endValue()) : fields.text(field.name);
+        std::string room;
+        const std::string_view value = field.role == FieldRole::End
+                                           ? std::string_view(room = FormatInt32(job.endValue()))
+                                           : fields.TextView(field.name, room);
         std::string text = HintFor(field.hint, value);
         if (!text.empty())
             hints.push_back({&field, std::move(text)});

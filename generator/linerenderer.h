@@ -31,6 +31,10 @@ public:
 
     LineRenderer(LineFormat format, const FieldText& fieldText);
 
+    // Makes this the renderer of another format and fields, keeping the room it holds:
+    // a dry run of a job file renders the first and last lines of every job.
+    void Reset(LineFormat format, const FieldText& fieldText);
+
     // An upper bound of the bytes Render writes, CR LF included. Render may also touch
     // up to kSlack bytes past the line (it copies in whole blocks), so callers give it
     // MaxLineSize() + kSlack bytes of room.
@@ -56,6 +60,8 @@ public:
     }
 
     std::string RenderToString(const StepValues& values) const;
+    // The same into `line`, keeping its room.
+    void RenderInto(std::string& line, const StepValues& values) const;
 
 private:
     // Where a value stands in the last line, and what it was.

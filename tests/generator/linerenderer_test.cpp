@@ -58,5 +58,38 @@ TEST(LineRenderer, FormatWithoutValuesWritesItsLine) {
     EXPECT_EQ(renderer.RenderToString(v), "end x\r\n");
 }
 
+// A renderer remade for another format and fields writes what a fresh one writes: none
+// of the last line, its values or its lengths is left over, in either direction
+// between a format with values and one without.
+TEST(LineRenderer, ResetWritesWhatAFreshRendererWrites) {
+    const Piece counted[] = {{PieceKind::Literal, "pvc ", WalkValue::Counter},
+                             {PieceKind::Value, {}, WalkValue::Step},
+                             {PieceKind::Field, "f", WalkValue::Counter},
+                             {PieceKind::Value, {}, WalkValue::Counter}};
+    const Piece fixed[] = {{PieceKind::Literal, "end ", WalkValue::Counter},
+                           {PieceKind::Field, "f", WalkValue::Counter}};
+    const auto text = [](std::string field) { return [field](std::string_view) { return field; }; };
+    const std::pair<LineFormat, std::string> rounds[] = {
+        {counted, "/long field text that pushes the line past sixty-four bytes/"},
+        {fixed, "x"},
+        {counted, "-"},
+        {counted, "+"},
+    };
+    LineRenderer reused(fixed, text("first"));
+    std::string line = "left over";
+    for (const auto& [format, field] : rounds) {
+        reused.Reset(format, text(field));
+        const LineRenderer fresh(format, text(field));
+        for (const std::int64_t step : {8, 9, 10, 1000, 5}) {
+            StepValues v;
+            v.step = step;
+            v.counter = static_cast<std::int32_t>(step * 3);
+            reused.RenderInto(line, v);
+            EXPECT_EQ(line, fresh.RenderToString(v)) << field << " " << step;
+            EXPECT_EQ(reused.MaxLineSize(), fresh.MaxLineSize());
+        }
+    }
+}
+
 } // namespace
 } // namespace zd7240
