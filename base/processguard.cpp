@@ -167,10 +167,9 @@ bool IsBidiControl(char32_t code) {
 // What a byte from 0x80 up is: part of a UTF-8 sequence, or a Latin-1 character of its own.
 enum class HighBytes { Utf8, Latin1 };
 
-std::string Escape(std::string_view text, bool escapeBackslash, HighBytes high) {
+void EscapeOnto(std::string& out, std::string_view text, bool escapeBackslash, HighBytes high) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
+    out.reserve(out.size() + text.size());
     const auto hex = [&](unsigned char byte) {
         out += "\\x";
         out += kHex[byte >> 4];
@@ -251,17 +250,24 @@ std::string Escape(std::string_view text, bool escapeBackslash, HighBytes high) 
         out.append(text.substr(i, length));
         i += length;
     }
-    return out;
 }
 
 } // namespace
 
 std::string EscapeText(std::string_view text, bool escapeBackslash) {
-    return Escape(text, escapeBackslash, HighBytes::Utf8);
+    std::string out;
+    EscapeOnto(out, text, escapeBackslash, HighBytes::Utf8);
+    return out;
+}
+
+void AppendEscapedText(std::string& to, std::string_view text, bool escapeBackslash) {
+    EscapeOnto(to, text, escapeBackslash, HighBytes::Utf8);
 }
 
 std::string EscapeLatin1Text(std::string_view text, bool escapeBackslash) {
-    return Escape(text, escapeBackslash, HighBytes::Latin1);
+    std::string out;
+    EscapeOnto(out, text, escapeBackslash, HighBytes::Latin1);
+    return out;
 }
 
 std::string EchoedText(std::string_view text, std::size_t characters) {

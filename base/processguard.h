@@ -69,6 +69,8 @@ int FinishStandardOutput(const char* program, int status);
 // \xe2\x80\xae): each of their bytes is shown as \xHH. With `escapeBackslash` a
 // backslash becomes \\ as well, so that the text can be read back unambiguously.
 std::string EscapeText(std::string_view text, bool escapeBackslash = false);
+// The same appended to `to`.
+void AppendEscapedText(std::string& to, std::string_view text, bool escapeBackslash = false);
 // A value from outside quoted back in a message: EscapeText of its first `characters`
 // characters, and when it is longer, "... (20971520 bytes)" after them, so that a huge
 // value does not bury the message.

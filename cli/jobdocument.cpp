@@ -1,6 +1,8 @@
 #include "jobdocument.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -433,11 +435,22 @@ std::vector<FieldSetting> JobDocument::Defaults() const {
 }
 
 std::string JobName(std::size_t number, const std::string& output) {
-    std::string name = "job " + std::to_string(number);
-    // Escaped here: a message is a C string, which a NUL in the name would cut short.
-    if (!output.empty())
-        name += " (" + EscapeText(output) + ")";
+    std::string name;
+    AppendJobName(name, number, output);
     return name;
+}
+
+void AppendJobName(std::string& to, std::size_t number, std::string_view output) {
+    to += "job ";
+    std::array<char, 24> digits{};
+    to.append(digits.data(),
+              std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr);
+    // Escaped here: a message is a C string, which a NUL in the name would cut short.
+    if (!output.empty()) {
+        to += " (";
+        AppendEscapedText(to, output);
+        to += ')';
+    }
 }
 
 std::optional<JobDocument> ReadJobDocument(std::string_view text, const std::string& fileName,

@@ -111,5 +111,7 @@ JobDocument ReadJobDocument(std::string_view text, const std::string& fileName);
 
 // "job 3 (adsl-0.txt)"; "job 3" without an output.
 std::string JobName(std::size_t number, const std::string& output);
+// The same appended to `to`.
+void AppendJobName(std::string& to, std::size_t number, std::string_view output);
 
 } // namespace zd7240::cli

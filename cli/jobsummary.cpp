@@ -36,7 +36,7 @@ std::uint64_t LeastBytes(const WalkEnds& ends) {
 void AppendSummary(std::string& text, const Job& job, const WalkEnds& ends,
                    std::string_view heading) {
     text += heading;
-    text += EndLine(job.page(), job.endValue());
+    AppendEndLine(text, job.page(), job.endValue());
     text += "\nLines: ";
     text += FormatLineCount(ends.walk.lines);
     text += '\n';

@@ -1,6 +1,8 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <csignal>
 #include <iostream>
 
@@ -128,8 +130,18 @@ std::vector<std::string> FieldRefusals(const PageTable& page, const FieldAccess&
 }
 
 std::string EndLine(const PageTable& page, std::int32_t value) {
+    std::string line;
+    AppendEndLine(line, page, value);
+    return line;
+}
+
+void AppendEndLine(std::string& to, const PageTable& page, std::int32_t value) {
     const FieldRow* end = FindField(page, page.endField);
-    return std::string(end ? end->label : "End:") + " " + FormatInt32(value);
+    to += end ? end->label : "End:";
+    to += ' ';
+    std::array<char, 16> digits{};
+    to.append(digits.data(),
+              std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
 }
 
 std::string InvalidFieldNote(const PageTable& page, const FieldRow& field, std::string_view text) {

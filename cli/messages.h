@@ -60,6 +60,8 @@ std::vector<std::string> FieldRefusals(const PageTable& page, const FieldAccess&
 
 // "End Vci: 103"
 std::string EndLine(const PageTable& page, std::int32_t value);
+// The same appended to `to`.
+void AppendEndLine(std::string& to, const PageTable& page, std::int32_t value);
 
 // What follows the Warning message when a field is not all digits:
 // ` (suiEdit403, "Start Vlan id:" in "Lan card information": "12a")`.

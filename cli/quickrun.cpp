@@ -614,7 +614,8 @@ private:
                 if (!found.faults.empty() || !found.loose.empty())
                     Leave();
             }
-            chunk.bindings.Add(number - 1, BindingsOf(*converted, fields));
+            BindingsOf(*converted, fields, bindings_);
+            chunk.bindings.Add(number - 1, bindings_);
         }
         // One renderer for all the worker's jobs, remade for each: building one per job
         // cost more than the rest of its summary.
@@ -639,7 +640,8 @@ private:
         }
         PlaceRequest& place = chunk.places.emplace_back();
         place.leastBytes = LeastBytes(ends);
-        summary_ = JobName(number, name.empty() ? *output : name);
+        summary_.clear();
+        AppendJobName(summary_, number, name.empty() ? *output : name);
         summary_ += '\n';
         AppendSummary(summary_, *converted, ends, {});
         chunk.summaries.Add(summary_);
@@ -661,6 +663,7 @@ private:
     std::string fault_;
     std::string summary_; // room kept from job to job
     std::optional<LineRenderer> renderer_;
+    JobBindings bindings_;
     WalkEnds ends_;
 };
 

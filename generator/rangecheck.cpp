@@ -268,15 +268,25 @@ std::string DescribeEndpoint(Channel channel, std::int64_t board, std::int64_t s
 
 JobBindings BindingsOf(const Job& job, const FieldAccess& fields) {
     JobBindings bindings;
+    BindingsOf(job, fields, bindings);
+    return bindings;
+}
+
+void BindingsOf(const Job& job, const FieldAccess& fields, JobBindings& bindings) {
     const PageTable& page = job.page();
     const WalkSummary walk = Summarize(job);
-    if (walk.lines == 0)
-        return bindings;
+    std::size_t sides = 0;     // the sides made so far; the ones after them are room
     bindings.sides.reserve(2); // every page has two sides
     for (const SideRow& row : kSides) {
+        if (walk.lines == 0)
+            break;
         if (row.slug != page.slug)
             continue;
-        JobSide side;
+        if (sides == bindings.sides.size())
+            bindings.sides.emplace_back();
+        JobSide& side = bindings.sides[sides];
+        side.boxes.clear();
+        side.wrapsAround = false;
         const auto vpi = FieldNumber(job, fields, row.vpi);
         if (!vpi)
             continue;
@@ -318,9 +328,9 @@ JobBindings BindingsOf(const Job& job, const FieldAccess& fields) {
                 side.boxes.push_back(box);
             }
         }
-        bindings.sides.push_back(std::move(side));
+        ++sides;
     }
-    return bindings;
+    bindings.sides.resize(sides);
 }
 
 namespace {

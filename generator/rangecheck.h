@@ -54,6 +54,9 @@ struct JobBindings {
 // The endpoints of a job that passed the check and the conversion. Expects
 // Job::SelectFormat to have been called. Copied fields too long for 64 bits take no part.
 JobBindings BindingsOf(const Job& job, const FieldAccess& fields);
+// The same into `bindings`, keeping the room of its sides: a dry run of a job file asks
+// for every job's endpoints and keeps only their compact copies.
+void BindingsOf(const Job& job, const FieldAccess& fields, JobBindings& bindings);
 
 // One endpoint, as the five ranges of a box hold it.
 struct EndpointAt {

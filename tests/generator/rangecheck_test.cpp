@@ -18,7 +18,9 @@ struct JobInput {
     Values values;
 };
 
-JobBindings Bind(const JobInput& input) {
+// A job's endpoints, made afresh, or into `reused` after the jobs before it (as a dry
+// run of a job file makes them).
+JobBindings Bind(const JobInput& input, JobBindings* reused = nullptr) {
     const PageTable& page = *FindPage(input.slug);
     test::MapFields fields(page);
     for (auto [key, value] : input.values) {
@@ -29,13 +31,39 @@ JobBindings Bind(const JobInput& input) {
     }
     Job job(page, fields);
     job.SelectFormat(fields);
-    return BindingsOf(job, fields);
+    if (!reused)
+        return BindingsOf(job, fields);
+    BindingsOf(job, fields, *reused);
+    return *reused;
+}
+
+// Two makings of a job's endpoints hold the same boxes.
+void ExpectSameBindings(const JobBindings& a, const JobBindings& b) {
+    ASSERT_EQ(a.sides.size(), b.sides.size());
+    for (std::size_t i = 0; i < a.sides.size(); ++i) {
+        EXPECT_EQ(a.sides[i].wrapsAround, b.sides[i].wrapsAround);
+        ASSERT_EQ(a.sides[i].boxes.size(), b.sides[i].boxes.size());
+        for (std::size_t k = 0; k < a.sides[i].boxes.size(); ++k) {
+            const EndpointBox& x = a.sides[i].boxes[k];
+            const EndpointBox& y = b.sides[i].boxes[k];
+            const auto same = [](Interval p, Interval q) {
+                return p.first == q.first && p.last == q.last;
+            };
+            EXPECT_TRUE(x.channel == y.channel && x.skipsSlots78 == y.skipsSlots78 &&
+                        same(x.board, y.board) && same(x.slot, y.slot) && same(x.port, y.port) &&
+                        same(x.vpi, y.vpi) && same(x.value, y.value))
+                << "side " << i << " box " << k;
+        }
+    }
 }
 
 std::vector<std::string> Conflicts(const std::vector<JobInput>& inputs) {
     std::vector<JobBindings> jobs;
-    for (const JobInput& input : inputs)
+    JobBindings reused;
+    for (const JobInput& input : inputs) {
         jobs.push_back(Bind(input));
+        ExpectSameBindings(Bind(input, &reused), jobs.back());
+    }
     std::vector<std::string> out;
     for (const Conflict& c : FindConflicts(jobs).listed)
         out.push_back(std::to_string(c.first + 1) + "-" + std::to_string(c.second + 1) + ": " +
@@ -90,6 +118,10 @@ TEST(RangeCheck, OverlappingAndTouchingRanges) {
          {"1-2: VLAN id 163 on Lan card 0/5"}},
         {"same VLAN ids on another Lan card",
          {LanMmx("5", "100", "163", "40"), LanMmx("6", "100", "163", "1000")},
+         {}},
+        {"a job that writes no line binds nothing",
+         {LanMmx("5", "100", "163", "40"), LanMmx("5", "163", "100", "40"),
+          LanMmx("6", "100", "163", "1000")},
          {}},
         {"far-side VCIs overlap; the first common VCI in the first job's order",
          {LanMmx("5", "100", "163", "40"), LanMmx("6", "100", "163", "90")},
