@@ -621,14 +621,11 @@ private:
         // cost more than the rest of its summary.
         const int format = converted->format();
         if (format >= 0) {
-            const LineRenderer::FieldText text = [&fields](std::string_view control) {
-                return fields.text(control);
-            };
             const LineFormat lines = page.formats[static_cast<std::size_t>(format)];
             if (renderer_)
-                renderer_->Reset(lines, text);
+                renderer_->Reset(lines, fields);
             else
-                renderer_.emplace(lines, text);
+                renderer_.emplace(lines, fields);
         }
         WalkEnds& ends = ends_;
         if (format >= 0) {

@@ -67,8 +67,7 @@ void Job::BuildRenderer(const FieldAccess& fields) {
     renderer_.reset();
     if (format_ >= 0) {
         renderer_ = std::make_unique<const LineRenderer>(
-            page_->formats[static_cast<std::size_t>(format_)],
-            [&fields](std::string_view control) { return fields.text(control); });
+            page_->formats[static_cast<std::size_t>(format_)], fields);
     }
 }
 

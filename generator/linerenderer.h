@@ -16,6 +16,8 @@
 
 namespace zd7240 {
 
+class FieldAccess;
+
 // The values of one walk step.
 struct StepValues {
     std::int64_t board = 0;
@@ -30,10 +32,14 @@ public:
     using FieldText = std::function<std::string(std::string_view control)>;
 
     LineRenderer(LineFormat format, const FieldText& fieldText);
+    // The copied fields' texts read from `fields` in place.
+    LineRenderer(LineFormat format, const FieldAccess& fields);
 
     // Makes this the renderer of another format and fields, keeping the room it holds:
     // a dry run of a job file renders the first and last lines of every job.
     void Reset(LineFormat format, const FieldText& fieldText);
+    // The same with the copied fields' texts read from `fields` in place.
+    void Reset(LineFormat format, const FieldAccess& fields);
 
     // An upper bound of the bytes Render writes, CR LF included. Render may also touch
     // up to kSlack bytes past the line (it copies in whole blocks), so callers give it
@@ -111,6 +117,8 @@ private:
 
     // Writes the line for `all` from the constants and the values' decimal texts.
     void Compose(const std::int64_t* all) const;
+    // Reset with `text(control)` for a copied field's text.
+    template <class Text> void Build(LineFormat format, const Text& text);
 
     std::string constants_;
     std::vector<Slot> slots_;
