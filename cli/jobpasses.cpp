@@ -384,12 +384,12 @@ private:
 } // namespace
 
 std::optional<std::string> FillInFields(const PageTable& page, const PageFields& fields,
-                                        const std::string& output, const std::string& key,
+                                        std::string_view output, const std::string& key,
                                         std::string& fault) {
     // A job's "name" is filled in alike, but any text may stand in it.
     const bool fileName = key == "output";
-    if (output.find_first_of("{}") == std::string::npos)
-        return output; // nothing to fill in
+    if (output.find_first_of("{}") == std::string_view::npos)
+        return std::string(output); // nothing to fill in
     std::string result;
     for (std::size_t i = 0; i < output.size(); ++i) {
         const char c = output[i];
@@ -407,11 +407,11 @@ std::optional<std::string> FillInFields(const PageTable& page, const PageFields&
             continue;
         }
         const std::size_t close = output.find('}', i + 1);
-        if (close == std::string::npos) {
+        if (close == std::string_view::npos) {
             fault = "\"" + key + "\" has a '{' that is not closed (write {{ for a brace)";
             return std::nullopt;
         }
-        const std::string name = output.substr(i + 1, close - i - 1);
+        const std::string name(output.substr(i + 1, close - i - 1));
         std::string text;
         if (const FieldRow* field = FindField(page, name)) {
             text = fields.text(field->name);

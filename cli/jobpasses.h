@@ -31,7 +31,7 @@ JobFile JudgeJobDocument(JobDocument&& document, const std::string& fileName,
 // `fault` set, when a name is not a field of the page, or a field's text would reach
 // outside the folder.
 std::optional<std::string> FillInFields(const PageTable& page, const PageFields& fields,
-                                        const std::string& output, const std::string& key,
+                                        std::string_view output, const std::string& key,
                                         std::string& fault);
 
 // The chassis of a read document into `file` (its slots, shape and whether it has one);

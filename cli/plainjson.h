@@ -17,6 +17,18 @@
 
 namespace zd7240::cli {
 
+// A handler that takes texts as they stand: KeyText and StringText get a string's text,
+// with `inText` true when it is the very bytes of the text (it held no escape: a view as
+// good as the text) and false when it was decoded (a view of the reader's buffer, good
+// until the next string); NumberText gets a number's digits with its value. The reader
+// then copies nothing.
+template <class Sax>
+concept TakesTexts = requires(Sax& sax, std::string_view text, std::uint64_t value) {
+    sax.KeyText(text, true);
+    sax.StringText(text, true);
+    sax.NumberText(text, value);
+};
+
 template <class Sax> class PlainJson {
 public:
     // At most `maxDepth` levels of objects and lists; deeper text is given up.
@@ -53,14 +65,22 @@ private:
     }
 
     // Reads a string from its opening quote, its escapes decoded; false when it is not
-    // plain.
-    bool String(std::string& out) {
-        std::size_t from = ++at_;
+    // plain. With `view`, a string without escapes is not copied: *view is then its text
+    // as written, and `out` is left empty; otherwise *view shows `out`.
+    bool String(std::string& out, std::string_view* view = nullptr) {
+        const std::size_t start = ++at_;
+        std::size_t from = start;
         out.clear();
         while (at_ < text_.size()) {
             const auto c = static_cast<unsigned char>(text_[at_]);
             if (c == '"') {
-                out.append(text_.data() + from, at_ - from);
+                if (view && from == start && out.empty()) {
+                    *view = text_.substr(start, at_ - start);
+                } else {
+                    out.append(text_.data() + from, at_ - from);
+                    if (view)
+                        *view = out;
+                }
                 ++at_;
                 return true;
             }
@@ -207,6 +227,7 @@ private:
             text_[at_ + 1] <= '9')
             return false; // a leading zero: refused by the full parser
         Unsigned value = 0;
+        const std::size_t start = at_;
         while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
             const auto digit = static_cast<Unsigned>(text_[at_] - '0');
             if (value > (kMax - digit) / 10)
@@ -216,7 +237,10 @@ private:
         }
         if (at_ < text_.size() && (text_[at_] == '.' || text_[at_] == 'e' || text_[at_] == 'E'))
             return false;
-        sax_.number_unsigned(value);
+        if constexpr (TakesTexts<Sax>)
+            sax_.NumberText(text_.substr(start, at_ - start), value);
+        else
+            sax_.number_unsigned(value);
         return true;
     }
 
@@ -227,18 +251,36 @@ private:
         return true;
     }
 
+    // Reads the string at at_ and hands it on as a key or a string value; false when it
+    // is not plain.
+    bool HandOn(bool key) {
+        if constexpr (TakesTexts<Sax>) {
+            std::string_view text;
+            if (!String(value_, &text))
+                return false;
+            if (key)
+                sax_.KeyText(text, value_.empty());
+            else
+                sax_.StringText(text, value_.empty());
+        } else {
+            if (!String(value_))
+                return false;
+            if (key)
+                sax_.key(value_);
+            else
+                sax_.string(value_);
+        }
+        return true;
+    }
+
     bool Value(int depth) {
         if (at_ >= text_.size())
             return false;
         const char c = text_[at_];
         if (c == '{' || c == '[')
             return depth < maxDepth_ && (c == '{' ? Object(depth + 1) : List(depth + 1));
-        if (c == '"') {
-            if (!String(value_))
-                return false;
-            sax_.string(value_);
-            return true;
-        }
+        if (c == '"')
+            return HandOn(false);
         if (c >= '0' && c <= '9')
             return Number();
         if (c == 't' && Word("true")) {
@@ -266,9 +308,8 @@ private:
             return true;
         }
         for (;;) {
-            if (at_ >= text_.size() || text_[at_] != '"' || !String(value_))
+            if (at_ >= text_.size() || text_[at_] != '"' || !HandOn(true))
                 return false;
-            sax_.key(value_);
             SkipSpace();
             if (at_ >= text_.size() || text_[at_] != ':')
                 return false;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -289,12 +290,27 @@ Scanned Scan(std::string_view text) {
     return scanned;
 }
 
-// One job as written.
+// One job as written: views of the job file's text, or of the decoded copies of the
+// strings that held escapes.
 struct JobRecord {
-    std::string page, output, name; // room kept from job to job
+    std::string_view page, output, name;
     bool hasPage = false, hasOutput = false, hasName = false;
-    std::vector<std::pair<std::string, std::string>> fields; // room kept from job to job
+    std::vector<std::pair<std::string_view, std::string_view>> fields; // room kept
     std::size_t given = 0;
+
+    // A lasting view of `text`: itself when it is part of the job file's text, else a
+    // copy kept until the next job (the copies' room is kept from job to job).
+    std::string_view Keep(std::string_view text, bool inText) {
+        if (inText)
+            return text;
+        if (decodedUsed == decoded.size())
+            decoded.push_back(std::make_unique<std::string>());
+        std::string& kept = *decoded[decodedUsed++];
+        kept.assign(text);
+        return kept;
+    }
+    std::vector<std::unique_ptr<std::string>> decoded;
+    std::size_t decodedUsed = 0;
 };
 
 // Reads one job's object into its record.
@@ -307,6 +323,7 @@ public:
         seen_ = 0;
         record_.hasPage = record_.hasOutput = record_.hasName = false;
         record_.given = 0;
+        record_.decodedUsed = 0;
     }
 
     bool start_object(std::size_t) override {
@@ -320,12 +337,13 @@ public:
         --depth_;
         return true;
     }
-    bool key(string_t& key) override {
+    // The reader's events with texts as they stand (its TakesTexts form).
+    void KeyText(std::string_view key, bool inText) {
         if (depth_ == 2) {
             if (record_.given == record_.fields.size())
                 record_.fields.emplace_back();
-            record_.fields[record_.given].first = key;
-            return true;
+            record_.fields[record_.given].first = record_.Keep(key, inText);
+            return;
         }
         static constexpr std::pair<std::string_view, Next> kKeys[] = {{"page", Next::Page},
                                                                       {"fields", Next::Fields},
@@ -338,46 +356,45 @@ public:
                     Leave(); // a key given twice
                 seen_ |= 1u << i;
                 next_ = kKeys[i].second;
-                return true;
+                return;
             }
         }
         Leave(); // a key a job has not
     }
-    bool string(string_t& value) override {
+    void StringText(std::string_view value, bool inText) {
         if (depth_ == 2) {
-            record_.fields[record_.given++].second = value;
-            return true;
+            record_.fields[record_.given++].second = record_.Keep(value, inText);
+            return;
         }
         switch (next_) {
         case Next::Page:
-            record_.page.assign(value);
+            record_.page = record_.Keep(value, inText);
             record_.hasPage = true;
-            return true;
+            return;
         case Next::Output:
-            record_.output.assign(value);
+            record_.output = record_.Keep(value, inText);
             record_.hasOutput = true;
-            return true;
+            return;
         case Next::Name:
-            record_.name.assign(value);
+            record_.name = record_.Keep(value, inText);
             record_.hasName = true;
-            return true;
+            return;
         case Next::Comment:
-            return true;
+            return;
         case Next::Fields:
             break;
         }
         Leave();
     }
-    bool number_unsigned(number_unsigned_t value) override {
+    // A field's number stands as its digits: a plain number has no sign, no leading zero
+    // and no fraction, so they are the text the value would be written as.
+    void NumberText(std::string_view digits, std::uint64_t) {
         if (depth_ == 2) {
-            std::array<char, 24> digits{};
-            char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-            record_.fields[record_.given++].second.assign(digits.data(), end);
-            return true;
+            record_.fields[record_.given++].second = digits;
+            return;
         }
         if (next_ != Next::Comment)
             Leave();
-        return true;
     }
     bool boolean(bool) override {
         if (depth_ != 1 || next_ != Next::Comment)
@@ -548,7 +565,7 @@ private:
         return state;
     }
 
-    const PageTable& PageOf(const std::string& text) {
+    const PageTable& PageOf(std::string_view text) {
         if (!lastPage_ || text != lastPageText_) {
             lastPage_ = FindPage(text);
             if (!lastPage_)
@@ -561,7 +578,7 @@ private:
     void WorkJob(std::size_t number, Chunk& chunk) {
         const JobRecord& job = record_;
         if (!job.hasPage || !job.hasOutput || job.output.empty() ||
-            job.output.find('\0') != std::string::npos)
+            job.output.find('\0') != std::string_view::npos)
             Leave();
         const PageTable& page = PageOf(job.page);
         PageState& state = StateOf(page);
@@ -585,7 +602,7 @@ private:
             if (!fields.Assign(named, name, value, FieldNaming::Key).empty())
                 Leave();
         }
-        std::string name = job.hasName ? job.name : std::string();
+        std::string name = job.hasName ? std::string(job.name) : std::string();
         if (name.find_first_of("{}") != std::string::npos) {
             std::optional<std::string> filled = FillInFields(page, fields, name, "name", fault_);
             if (!filled)
@@ -643,7 +660,7 @@ private:
         AppendSummary(summary_, *converted, ends, {});
         chunk.summaries.Add(summary_);
         place.output = std::move(*output);
-        if (job.output.find('{') != std::string::npos)
+        if (job.output.find('{') != std::string_view::npos)
             place.written = job.output;
     }
 
