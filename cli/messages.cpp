@@ -109,7 +109,7 @@ std::vector<std::string> FieldRefusals(const PageTable& page, const FieldAccess&
     std::vector<std::string> refusals;
     std::string room;
     for (const FieldRow* field : CheckedFields(page)) {
-        const std::string_view text = fields.TextView(field->name, room);
+        const std::string_view text = fields.RowText(*field, room);
         if (text.empty()) {
             refusals.push_back(KeyName(page, *field) + " is empty");
         } else if (!IsAllDigits(text)) {

@@ -1,6 +1,8 @@
 #include "pagefields.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "processguard.h"
@@ -48,6 +50,14 @@ std::string PageFields::text(std::string_view control) const {
 std::string_view PageFields::TextView(std::string_view control, std::string&) const {
     const int i = FieldIndex(control);
     return i < 0 ? std::string_view() : TextAt(static_cast<std::size_t>(i));
+}
+
+std::string_view PageFields::RowText(const FieldRow& field, std::string& room) const {
+    const std::span<const FieldRow> rows = page_->fields;
+    const std::less<const FieldRow*> before;
+    if (before(&field, rows.data()) || !before(&field, rows.data() + rows.size()))
+        return TextView(field.name, room); // a row of another table
+    return TextAt(static_cast<std::size_t>(&field - rows.data()));
 }
 
 void PageFields::SetText(std::string_view control, const std::string& text) {

@@ -24,6 +24,7 @@ public:
     explicit PageFields(const PageTable& page);
     std::string text(std::string_view control) const override;
     std::string_view TextView(std::string_view control, std::string& room) const override;
+    std::string_view RowText(const FieldRow& field, std::string& room) const override;
     void SetText(std::string_view control, const std::string& text) override;
     int ItemIndex(std::string_view selector) const override;
     void SetIndex(std::string_view selector, int index);

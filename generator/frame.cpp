@@ -21,7 +21,7 @@ std::int32_t Convert(const FieldAccess& fields, std::string_view control) {
 const FieldRow* FirstInvalidField(const PageTable& page, const FieldAccess& fields) {
     std::string room;
     for (const FieldRow* field : CheckedFields(page)) {
-        if (!IsAllDigits(fields.TextView(field->name, room)))
+        if (!IsAllDigits(fields.RowText(*field, room)))
             return field;
     }
     return nullptr;

@@ -35,6 +35,10 @@ public:
         room = text(control);
         return room;
     }
+    // The same for `field`, a row of the fields' page: the row spares a lookup by name.
+    virtual std::string_view RowText(const FieldRow& field, std::string& room) const {
+        return TextView(field.name, room);
+    }
     virtual void SetText(std::string_view control, const std::string& text) = 0;
     // Item index of a card-type box: 0 or 1, -1 when no entry is selected.
     virtual int ItemIndex(std::string_view selector) const = 0;

@@ -105,7 +105,7 @@ std::vector<SanityHint> SanityHints(const Job& job, const FieldAccess& fields) {
         std::string room;
         const std::string_view value = field.role == FieldRole::End
                                            ? std::string_view(room = FormatInt32(job.endValue()))
-                                           : fields.TextView(field.name, room);
+                                           : fields.RowText(field, room);
         std::string text = HintFor(field.hint, value);
         if (!text.empty())
             hints.push_back({&field, std::move(text)});

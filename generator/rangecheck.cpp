@@ -31,7 +31,7 @@ std::optional<std::int64_t> FieldNumber(const Job& job, const FieldAccess& field
         return 0;
     const FieldRow* field = FindField(job.page(), key);
     std::string room;
-    const std::string_view text = field ? fields.TextView(field->name, room) : std::string_view();
+    const std::string_view text = field ? fields.RowText(*field, room) : std::string_view();
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
