@@ -199,9 +199,103 @@ struct Scanned {
     std::vector<Span> jobs;
 };
 
+// What follows a member or an element at `at`: true after a comma, `at` then at the
+// next one; false after `close`, `at` then just past it; anything else is given up.
+bool MoreAfter(std::string_view text, std::size_t& at, char close) {
+    at = SkipSpace(text, at);
+    if (at < text.size() && text[at] == ',') {
+        at = SkipSpace(text, at + 1);
+        return true;
+    }
+    if (at >= text.size() || text[at] != close)
+        Leave();
+    ++at;
+    return false;
+}
+
+// Finds the jobs of the list from `at` (a job's opening brace, the list opened) to the
+// list's end, adding their places to `jobs`; returns where the text goes on after the
+// closing bracket. With `meet`, stops as well where the next job starts at or past
+// `meet`, returning where it starts, and notes that in *stopped.
+std::size_t ScanJobs(std::string_view text, std::size_t at, std::vector<Scanned::Span>& jobs,
+                     std::size_t meet = std::string_view::npos, bool* stopped = nullptr) {
+    for (;;) {
+        if (at >= meet) {
+            *stopped = true;
+            return at;
+        }
+        if (at >= text.size() || text[at] != '{')
+            Leave();
+        const std::size_t end = SkipValue(text, at);
+        if (end == std::string_view::npos)
+            Leave();
+        jobs.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end - at)});
+        at = end;
+        if (!MoreAfter(text, at, ']'))
+            return at;
+    }
+}
+
+// The jobs of the list from `at`, as ScanJobs finds them. A list of options.splitScanBytes
+// or more is found by two threads: a second one starts at a job it guesses in the second
+// half (or from options.splitScanFrom), at the first line
+// that starts with a job's brace (a line break is never inside a string, so such a
+// line starts a job or a value within one). Its jobs are taken only when the first
+// thread's jobs reach that very brace: from there both would find the same jobs.
+// Otherwise the first thread goes on alone.
+std::size_t ScanJobList(std::string_view text, std::size_t at, std::vector<Scanned::Span>& jobs,
+                        const QuickRunOptions& options) {
+    std::size_t guess = std::string_view::npos;
+    if (text.size() - at >= options.splitScanBytes) {
+        std::size_t from = at + (text.size() - at) / 2;
+        if (options.splitScanFrom)
+            from = std::clamp(options.splitScanFrom, at, text.size());
+        for (int lines = 0; lines < 64 && guess == std::string_view::npos; ++lines) {
+            const std::size_t line = text.find('\n', from);
+            if (line == std::string_view::npos)
+                break;
+            std::size_t p = SkipSpace(text, line + 1);
+            if (p < text.size() && text[p] == ',')
+                p = SkipSpace(text, p + 1);
+            if (p < text.size() && text[p] == '{')
+                guess = p;
+            from = line + 1;
+        }
+    }
+    if (guess == std::string_view::npos)
+        return ScanJobs(text, at, jobs);
+    std::vector<Scanned::Span> later;
+    std::size_t laterEnd = std::string_view::npos; // npos: the second thread gave up
+    std::thread second([&] {
+        try {
+            laterEnd = ScanJobs(text, guess, later);
+        } catch (...) {
+            laterEnd = std::string_view::npos;
+        }
+    });
+    struct Joiner {
+        std::thread& thread;
+        ~Joiner() {
+            if (thread.joinable())
+                thread.join();
+        }
+    } joiner{second};
+    bool stopped = false;
+    at = ScanJobs(text, at, jobs, guess, &stopped);
+    if (!stopped)
+        return at; // the list ended first
+    if (at != guess)
+        return ScanJobs(text, at, jobs); // passed it
+    second.join();
+    if (laterEnd == std::string_view::npos)
+        return ScanJobs(text, guess, jobs); // gives up where the second thread did
+    jobs.insert(jobs.end(), later.begin(), later.end());
+    return laterEnd;
+}
+
 // Takes the file's object apart: every value but the jobs is read here, each job's object
 // is only found, to be read by whichever worker takes it.
-Scanned Scan(std::string_view text) {
+Scanned Scan(std::string_view text, const QuickRunOptions& options) {
     Scanned scanned;
     std::size_t at = SkipSpace(text, 0);
     if (at >= text.size() || text[at] != '{')
@@ -237,24 +331,7 @@ Scanned Scan(std::string_view text) {
             if (at < text.size() && text[at] == ']') {
                 Leave(); // no jobs
             }
-            for (;;) {
-                if (at >= text.size() || text[at] != '{')
-                    Leave();
-                const std::size_t end = SkipValue(text, at);
-                if (end == std::string_view::npos)
-                    Leave();
-                scanned.jobs.push_back(
-                    {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end - at)});
-                at = SkipSpace(text, end);
-                if (at < text.size() && text[at] == ',') {
-                    at = SkipSpace(text, at + 1);
-                    continue;
-                }
-                if (at >= text.size() || text[at] != ']')
-                    Leave();
-                ++at;
-                break;
-            }
+            at = ScanJobList(text, at, scanned.jobs, options);
         } else {
             const std::size_t end = SkipValue(text, at);
             if (end == std::string_view::npos)
@@ -273,14 +350,9 @@ Scanned Scan(std::string_view text) {
             }
             at = end;
         }
-        at = SkipSpace(text, at);
-        if (at < text.size() && text[at] == ',') {
-            at = SkipSpace(text, at + 1);
+        if (MoreAfter(text, at, '}'))
             continue;
-        }
-        if (at >= text.size() || text[at] != '}')
-            Leave();
-        at = SkipSpace(text, at + 1);
+        at = SkipSpace(text, at);
         break;
     }
     if (at != text.size() || !(seen & 1u) || scanned.jobs.empty())
@@ -1012,7 +1084,7 @@ std::optional<int> QuickDryRun(JobFileText& read, const std::string& fileName,
     if (!WideTextEncoding(read.text).empty())
         return std::nullopt;
     try {
-        const Scanned scanned = Scan(read.text);
+        const Scanned scanned = Scan(read.text, options);
         Run(read.text, scanned, fileName, read.folder, options.check, options.giveBackText).Go(out);
         return kExitOk;
     } catch (const GiveUp&) {

@@ -11,6 +11,7 @@
 // unusual form, is given up, and the caller reads the file in full, which judges it and
 // says why.
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,6 +25,11 @@ struct QuickRunOptions {
     // The pages of the text may be given back to the system as its jobs are read
     // through, so that the run never holds the whole text beside what it keeps.
     bool giveBackText = false;
+    // A list of jobs of at least this many bytes is found by two threads, the second
+    // starting at the first job that begins a line from this far into the text (0: half
+    // way through the list).
+    std::size_t splitScanBytes = std::size_t{16} << 20;
+    std::size_t splitScanFrom = 0;
 };
 
 // Prints the dry run of the text to `out` and returns its exit status; nothing when the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -99,6 +100,15 @@ TEST(QuickDryRun, SaysWhatTheFullReadingSaysOrGivesTheFileUp) {
                       "start-vlan": "\u0031", "end-vlan": "10", "vpi": "\u0031",
                       "mmx\u002dport": "\u0031", "start\u002dvci": "40"}, "output": "e\u0032.txt", "name": "\u00e9"})"}),
          true},
+        {"jobs over several lines, a line that opens an object within one",
+         File("",
+              {Lan(0, 0, "a.txt"), R"({"page": "lan-mmx", "fields":
+{"lan-board": "1", "lan-slot": "5", "start-vlan": "1", "end-vlan": "10", "vpi": "1",
+"mmx-port": "1", "start-vci": "40"}, "output": "b.txt"})",
+               Lan(2, 2, "c.txt")},
+              R"(, "chassis":
+{"0/5": "lan", "1/5": "lan", "2/5": "lan", "0/7": "mmx"})"),
+         true},
         {"a chassis that holds every card",
          File(R"("chassis": {"0/5": "lan", "1/5": "lan", "0/7": "mmx"}, "strict": true, )",
               {Lan(0, 0, "a.txt"), Lan(1, 1, "b.txt")}),
@@ -175,14 +185,27 @@ TEST(QuickDryRun, SaysWhatTheFullReadingSaysOrGivesTheFileUp) {
             EXPECT_TRUE(full.err.empty()) << full.err;
         }
 
-        // Let go of as it is read, the text is gone afterwards either way.
-        std::ostringstream said;
-        zd7240::cli::JobFileText read{c.text, dir.path().string(), true};
-        const std::optional<int> answer =
-            zd7240::cli::QuickDryRun(read, job, {c.check, true}, said);
-        EXPECT_EQ(answer.has_value(), c.answered);
-        EXPECT_EQ(said.str(), answer ? full.out : "");
-        EXPECT_TRUE(read.text.empty());
+        // Let go of as it is read, the text is gone afterwards either way. The answer is
+        // the same when the list of jobs is found by two threads, whichever line the
+        // second starts from (a job's, a value's within one, one after the list).
+        std::vector<std::size_t> splits = {std::size_t{16} << 20};
+        for (std::size_t line = c.text.find('\n'); line != std::string::npos && splits.size() < 12;
+             line = c.text.find('\n', line + 1))
+            splits.push_back(line);
+        for (const std::size_t split : splits) {
+            SCOPED_TRACE(split);
+            zd7240::cli::QuickRunOptions options{c.check, true};
+            if (split < c.text.size()) { // from that line break
+                options.splitScanBytes = 0;
+                options.splitScanFrom = split;
+            }
+            std::ostringstream said;
+            zd7240::cli::JobFileText read{c.text, dir.path().string(), true};
+            const std::optional<int> answer = zd7240::cli::QuickDryRun(read, job, options, said);
+            EXPECT_EQ(answer.has_value(), c.answered);
+            EXPECT_EQ(said.str(), answer ? full.out : "");
+            EXPECT_TRUE(read.text.empty());
+        }
     }
 }
 
