@@ -560,7 +560,7 @@ constexpr ButtonRow MakeButton(std::string_view name, std::string_view handler, 
     return {name, "Make file", handler, kMakeButtonRect, tab};
 }
 
-const PageTable kPages[] = {
+constexpr PageTable kPages[] = {
     {"suiTabSheet1", "Adsl--Mmx", "adsl-mmx", kAdslMmxGroups, kAdslMmxFields, kAdslMmxSelectors,
      DefaultButton("suiButton1", "suiButton1Click", 6),
      MakeButton("suiButton2", "suiButton2Click", 7), WalkKind::Chassis, kAdslMmxWalk, "suiEdit12",
@@ -635,26 +635,28 @@ const PageTable* FindPage(std::string_view captionOrSlug) {
     return nullptr;
 }
 
-const FieldSlots* FieldSlotsOf(const PageTable& page) {
-    static const std::array<FieldSlots, std::size(kPages)> all = [] {
-        std::array<FieldSlots, std::size(kPages)> pages{};
-        for (std::size_t p = 0; p < pages.size(); ++p) {
-            FieldSlots& slots = pages[p];
-            slots.fill(FieldSlot::kNone);
-            const PageTable& one = kPages[p];
-            for (std::size_t i = 0; i < one.fields.size(); ++i) {
-                for (const std::string_view name : {one.fields[i].name, one.fields[i].key}) {
-                    std::uint8_t& slot = slots[FieldSlot::Hash(name)];
-                    const bool alone = slot == FieldSlot::kNone || slot == i;
-                    slot = alone && i < FieldSlot::kShared ? static_cast<std::uint8_t>(i)
-                                                           : FieldSlot::kShared;
-                }
+// Worked out as the program is compiled: every job asks.
+constexpr std::array<FieldSlots, std::size(kPages)> kFieldSlots = [] {
+    std::array<FieldSlots, std::size(kPages)> pages{};
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        FieldSlots& slots = pages[p];
+        slots.fill(FieldSlot::kNone);
+        const PageTable& one = kPages[p];
+        for (std::size_t i = 0; i < one.fields.size(); ++i) {
+            for (const std::string_view name : {one.fields[i].name, one.fields[i].key}) {
+                std::uint8_t& slot = slots[FieldSlot::Hash(name)];
+                const bool alone = slot == FieldSlot::kNone || slot == i;
+                slot = alone && i < FieldSlot::kShared ? static_cast<std::uint8_t>(i)
+                                                       : FieldSlot::kShared;
             }
         }
-        return pages;
-    }();
+    }
+    return pages;
+}();
+
+const FieldSlots* FieldSlotsOf(const PageTable& page) {
     const std::optional<std::size_t> index = PageIndex(page);
-    return index ? &all[*index] : nullptr;
+    return index ? &kFieldSlots[*index] : nullptr;
 }
 
 const FieldRow* FindField(const PageTable& page, std::string_view nameOrKey) {

@@ -181,7 +181,7 @@ const GroupRow* FindGroup(const PageTable& page, std::string_view name);
 struct FieldSlot {
     static constexpr std::uint8_t kNone = 255;
     static constexpr std::uint8_t kShared = 254;
-    static std::size_t Hash(std::string_view name) {
+    static constexpr std::size_t Hash(std::string_view name) {
         const std::size_t n = name.size();
         if (n < 2)
             return n;
