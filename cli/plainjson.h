@@ -9,6 +9,7 @@
 // then reads the text again from the start with the full parser, which accepts or
 // refuses it with its own messages.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -71,8 +72,22 @@ private:
         const std::size_t start = ++at_;
         std::size_t from = start;
         out.clear();
-        while (at_ < text_.size()) {
-            const auto c = static_cast<unsigned char>(text_[at_]);
+        // The bytes that need a look: the quote, a backslash, control characters and
+        // the bytes of UTF-8 sequences; the rest is stepped over by a table.
+        static constexpr std::array<bool, 256> kLook = [] {
+            std::array<bool, 256> look{};
+            for (std::size_t c = 0; c < look.size(); ++c)
+                look[c] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
+            return look;
+        }();
+        const char* const data = text_.data();
+        const std::size_t size = text_.size();
+        while (at_ < size) {
+            while (at_ < size && !kLook[static_cast<unsigned char>(data[at_])])
+                ++at_;
+            if (at_ >= size)
+                break;
+            const auto c = static_cast<unsigned char>(data[at_]);
             if (c == '"') {
                 if (view && from == start && out.empty()) {
                     *view = text_.substr(start, at_ - start);
@@ -98,9 +113,7 @@ private:
                 from = at_;
                 continue;
             }
-            if (c < 0x20)
-                return false;
-            ++at_;
+            return false; // a control character
         }
         return false;
     }
