@@ -8,6 +8,7 @@
 #include <queue>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "endpointsides.h"
 #include "frame.h"
@@ -619,18 +620,54 @@ bool AnyConflict(const BindingStore& store) {
         });
         return !Sweep(owned, {}, 1, static_cast<std::size_t>(-1), true).listed.empty();
     }
-    // Grouped by channel and VPI, as FindConflicts groups them, on keys of their own.
-    struct Key {
-        std::int32_t vpi;
-        std::uint32_t index;
+    // Grouped by channel and VPI, as FindConflicts groups them, each group in box order.
+    // A file has few such groups: the boxes are counted into them and placed, where a
+    // sort of all the boxes took a fifth of the check.
+    struct Group {
         Channel channel;
+        std::int32_t vpi;
+        std::uint32_t count = 0, start = 0;
     };
-    std::vector<Key> keys(held.size());
-    for (std::size_t i = 0; i < held.size(); ++i)
-        keys[i] = {held[i].vpi[0], static_cast<std::uint32_t>(i), held[i].channel};
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return std::tie(a.channel, a.vpi, a.index) < std::tie(b.channel, b.vpi, b.index);
+    std::vector<Group> groups;
+    std::unordered_map<std::uint64_t, std::uint32_t> groupNumbers;
+    std::vector<std::uint32_t> order(held.size()); // first each box's group, then the order
+    std::uint64_t lastKey = ~std::uint64_t{0};
+    std::uint32_t lastGroup = 0;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const std::uint64_t key = std::uint64_t{static_cast<std::uint8_t>(held[i].channel)} << 32 |
+                                  static_cast<std::uint32_t>(held[i].vpi[0]);
+        if (key != lastKey) {
+            const auto [at, added] =
+                groupNumbers.try_emplace(key, static_cast<std::uint32_t>(groups.size()));
+            if (added)
+                groups.push_back({held[i].channel, held[i].vpi[0]});
+            lastKey = key;
+            lastGroup = at->second;
+        }
+        ++groups[lastGroup].count;
+        order[i] = lastGroup;
+    }
+    std::vector<std::uint32_t> sorted(groups.size());
+    for (std::uint32_t g = 0; g < sorted.size(); ++g)
+        sorted[g] = g;
+    std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::tie(groups[a].channel, groups[a].vpi) <
+               std::tie(groups[b].channel, groups[b].vpi);
     });
+    std::uint32_t start = 0;
+    for (const std::uint32_t g : sorted) {
+        groups[g].start = start;
+        start += groups[g].count;
+    }
+    {
+        std::vector<std::uint32_t> next(groups.size());
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            next[g] = groups[g].start;
+        std::vector<std::uint32_t> placed(held.size());
+        for (std::size_t i = 0; i < held.size(); ++i)
+            placed[next[order[i]]++] = static_cast<std::uint32_t>(i);
+        order.swap(placed);
+    }
     // Where every box of a group holds one board, slot and port, two boxes meet only on
     // the same card and port, where their values overlap: sorted by those, each box is
     // held against the one before it that reaches furthest. Any other group, and a
@@ -642,18 +679,16 @@ bool AnyConflict(const BindingStore& store) {
     };
     std::vector<Place> places;
     const auto point = [](const std::int32_t(&range)[2]) { return range[0] == range[1]; };
-    for (std::size_t from = 0; from < keys.size();) {
-        const std::size_t begin = from;
-        while (from < keys.size() && keys[from].channel == keys[begin].channel &&
-               keys[from].vpi == keys[begin].vpi)
-            ++from;
+    for (const std::uint32_t g : sorted) {
+        const std::size_t begin = groups[g].start;
+        const std::size_t from = begin + groups[g].count;
         bool simple = true;
         places.clear();
         for (std::size_t k = begin; k < from && simple; ++k) {
-            const Narrow& box = held[keys[k].index];
+            const Narrow& box = held[order[k]];
             simple = point(box.board) && point(box.slot) && point(box.port);
-            places.push_back({box.board[0], box.slot[0], box.port[0], box.value[0], box.value[1],
-                              keys[k].index});
+            places.push_back(
+                {box.board[0], box.slot[0], box.port[0], box.value[0], box.value[1], order[k]});
         }
         if (simple) {
             std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
@@ -684,9 +719,9 @@ bool AnyConflict(const BindingStore& store) {
         boxes.clear();
         owned.clear();
         for (std::size_t k = begin; k < from; ++k)
-            boxes.push_back(boxOf(held[keys[k].index]));
+            boxes.push_back(boxOf(held[order[k]]));
         for (std::size_t k = begin; k < from; ++k) {
-            const Narrow& h = held[keys[k].index];
+            const Narrow& h = held[order[k]];
             owned.push_back({&boxes[k - begin], h.job, h.side, h.index, Channel::Port, 0});
         }
         if (!Sweep(owned, {}, 1, static_cast<std::size_t>(-1), true).listed.empty())
