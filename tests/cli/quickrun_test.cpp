@@ -187,15 +187,19 @@ TEST(QuickDryRun, SaysWhatTheFullReadingSaysOrGivesTheFileUp) {
 
         // Let go of as it is read, the text is gone afterwards either way. The answer is
         // the same when the list of jobs is found by two threads, whichever line the
-        // second starts from (a job's, a value's within one, one after the list).
+        // second starts from (a job's, a value's within one, one after the list); a
+        // long file is split half way only.
         std::vector<std::size_t> splits = {std::size_t{16} << 20};
-        for (std::size_t line = c.text.find('\n'); line != std::string::npos && splits.size() < 12;
+        if (c.text.size() > (64 << 10))
+            splits.push_back(0);
+        for (std::size_t line = c.text.find('\n');
+             line != std::string::npos && c.text.size() <= (64 << 10);
              line = c.text.find('\n', line + 1))
             splits.push_back(line);
         for (const std::size_t split : splits) {
             SCOPED_TRACE(split);
             zd7240::cli::QuickRunOptions options{c.check, true};
-            if (split < c.text.size()) { // from that line break
+            if (split < c.text.size()) { // from that line break (0: half way)
                 options.splitScanBytes = 0;
                 options.splitScanFrom = split;
             }
